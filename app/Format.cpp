@@ -1,0 +1,107 @@
+#include "Format.h"
+
+namespace wtd {
+
+namespace {
+
+QLocale withoutGroups(const QLocale &locale)
+{
+    QLocale l = locale;
+    l.setNumberOptions(l.numberOptions() | QLocale::OmitGroupSeparator);
+    return l;
+}
+
+QString number(double v, QChar conversion, int precision, const QLocale &l)
+{
+    switch (conversion.unicode()) {
+    case 'f':
+        return l.toString(v, 'f', precision < 0 ? 2 : precision);
+    case 'e':
+        return l.toString(v, 'e', precision < 0 ? 6 : precision);
+    case 'g':
+        return l.toString(v, 'g', precision < 0 ? 15 : (precision == 0 ? 1 : precision));
+    case 'd':
+        return l.toString(static_cast<qlonglong>(v));
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+QString formatFixed(double value, int decimals, const QLocale &locale)
+{
+    return withoutGroups(locale).toString(value, 'f', decimals);
+}
+
+QString format(QStringView pattern, std::initializer_list<FormatArg> args, const QLocale &locale)
+{
+    const QLocale l = withoutGroups(locale);
+    QString out;
+    out.reserve(pattern.size() + 16);
+    auto arg = args.begin();
+    const qsizetype n = pattern.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = pattern[i];
+        if (c != u'%') {
+            out += c;
+            continue;
+        }
+        if (i + 1 < n && pattern[i + 1] == u'%') {
+            out += u'%';
+            ++i;
+            continue;
+        }
+        // %[-][width][.precision]conversion
+        qsizetype j = i + 1;
+        bool leftAlign = false;
+        if (j < n && pattern[j] == u'-') {
+            leftAlign = true;
+            ++j;
+        }
+        int width = 0;
+        while (j < n && pattern[j].isDigit() && width < 1000)
+            width = width * 10 + pattern[j++].digitValue();
+        int precision = -1;
+        if (j < n && pattern[j] == u'.') {
+            ++j;
+            precision = 0;
+            while (j < n && pattern[j].isDigit() && precision < 100)
+                precision = precision * 10 + pattern[j++].digitValue();
+        }
+        if (j >= n) {
+            out += pattern.mid(i);
+            break;
+        }
+        const QChar conv = pattern[j].toLower();
+        QString piece;
+        bool ok = false;
+        if (arg != args.end()) {
+            if (conv == u's' && std::holds_alternative<QString>(*arg)) {
+                piece = std::get<QString>(*arg);
+                if (precision >= 0)
+                    piece.truncate(precision);
+                ok = true;
+            } else if ((conv == u'f' || conv == u'e' || conv == u'g' || conv == u'd')
+                       && std::holds_alternative<double>(*arg)) {
+                piece = number(std::get<double>(*arg), conv, precision, l);
+                ok = true;
+            }
+        }
+        if (!ok) {
+            out += pattern.mid(i, j - i + 1);
+            i = j;
+            continue;
+        }
+        ++arg;
+        if (piece.size() < width) {
+            const QString pad(width - piece.size(), u' ');
+            piece = leftAlign ? piece + pad : pad + piece;
+        }
+        out += piece;
+        i = j;
+    }
+    return out;
+}
+
+} // namespace wtd
