@@ -1,7 +1,595 @@
 #include "frmMain.h"
 
+#include "AppIcon.h"
+#include "Colors.h"
+#include "Format.h"
+#include "LogClipboard.h"
+#include "LogContent.h"
+#include "NumberParse.h"
+#include "RichLog.h"
+#include "SpinnerPair.h"
+#include "TrackBar.h"
+#include "frmAbout.h"
+#include "vrLineMeter.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMenuBar>
+#include <QRadioButton>
+
+#include <memory>
+
+using namespace wtd;
+
+namespace {
+
+const QString kCredits = QStringLiteral("loudspeaker SPL calculator by the WattsToDecibels team");
+const QChar kCR = u'\r';
+
+QFont fontPx(const QString &family, int pixels, bool bold = false)
+{
+    QFont f(family);
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    return f;
+}
+
+void setColors(QWidget *w, TColor text, std::optional<TColor> background)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, toQColor(text));
+    p.setColor(QPalette::Text, toQColor(text));
+    p.setColor(QPalette::ButtonText, toQColor(text));
+    if (background) {
+        p.setColor(QPalette::Window, toQColor(*background));
+        w->setAutoFillBackground(true);
+    }
+    w->setPalette(p);
+}
+
+// A carriage return in a caption is a line break on screen.
+void setCaption(QLabel *label, const QString &caption)
+{
+    QString text = caption;
+    text.replace(kCR, u'\n');
+    label->setText(text);
+}
+
+QLabel *makeLabel(QWidget *parent, const char *name, QRect geometry, const QString &caption)
+{
+    auto *l = new QLabel(parent);
+    l->setObjectName(QLatin1String(name));
+    l->setGeometry(geometry);
+    l->setTextFormat(Qt::PlainText);
+    setCaption(l, caption);
+    return l;
+}
+
+QLabel *makeDescription(QWidget *parent, const char *name, QRect geometry, const QString &caption)
+{
+    QLabel *l = makeLabel(parent, name, geometry, caption);
+    l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    return l;
+}
+
+QLabel *makeValueLabel(QWidget *parent, const char *name, QRect geometry, const QString &caption,
+                       TColor text, TColor background)
+{
+    QLabel *l = makeLabel(parent, name, geometry, caption);
+    l->setAlignment(Qt::AlignCenter);
+    l->setFont(fontPx(QStringLiteral("Courier New"), 21, true));
+    setColors(l, text, background);
+    return l;
+}
+
+TrackBar *makeSlider(QWidget *parent, const char *name, QRect geometry, double min, double max,
+                     double step, double position, double snapMargin, const QString &valueFormat,
+                     int tickMarkSize, TColor tickColor)
+{
+    auto *t = new TrackBar(parent);
+    t->setObjectName(QLatin1String(name));
+    t->setGeometry(geometry);
+    t->setFont(fontPx(QStringLiteral("Tahoma"), 11));
+    t->setMaximum(max);
+    t->setMinimum(min);
+    t->setStep(step);
+    t->setPosition(position);
+    t->setSnapToTickMarks(true);
+    t->setSnapMargin(snapMargin);
+    t->setValueFormat(valueFormat);
+    t->setTickMarkSize(tickMarkSize);
+    t->setTickMarkColor(tickColor);
+    return t;
+}
+
+SpinnerPair *makeSpinner(QWidget *parent, const char *name, QPoint at)
+{
+    auto *s = new SpinnerPair(parent);
+    s->setObjectName(QLatin1String(name));
+    s->setGeometry(QRect(at, QSize(19, 47)));
+    s->setPaletteLow(clGreen);
+    s->setPaletteHigh(clLime);
+    s->setBackgroundColor(clBlack);
+    s->setFocusPolicy(Qt::NoFocus);
+    return s;
+}
+
+QRadioButton *makeRangeButton(QWidget *parent, const char *name, QPoint at, const QString &caption)
+{
+    auto *r = new QRadioButton(caption, parent);
+    r->setObjectName(QLatin1String(name));
+    r->setGeometry(QRect(at, QSize(57, 20)));
+    r->setFont(fontPx(QStringLiteral("Tahoma"), 11));
+    setColors(r, clSilver, std::nullopt);
+    r->setAutoFillBackground(false); // shows the black shape behind it
+    return r;
+}
+
+struct IndicatorSetting
+{
+    double value;
+    TvrIndicatorShape shape;
+    TColor color;
+    bool visible;
+};
+
+void applyIndicator(TVrLiniarIndicator *i, const IndicatorSetting &s)
+{
+    i->setValue(s.value);
+    i->setShape(s.shape);
+    i->setColor(s.color);
+    i->setVisible(s.visible);
+}
+
+void applyRegion(TvrRegion *r, TColor color, double from, double to, bool visible = true)
+{
+    r->setColor(color);
+    r->setFromValue(from);
+    r->setToValue(to);
+    r->setVisible(visible);
+}
+
+} // namespace
+
 TForm1::TForm1(QWidget *parent)
     : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("WattsToDecibels - ") + kCredits);
+    setWindowIcon(applicationIcon());
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
+                   | Qt::MSWindowsFixedSizeDialogHint);
+    setFont(fontPx(QStringLiteral("Tahoma"), 11));
+
+    m_inputQuery = [this](const QString &title, const QString &prompt,
+                          const QString &initial) -> std::optional<QString> {
+        bool ok = false;
+        const QString text =
+            QInputDialog::getText(this, title, prompt, QLineEdit::Normal, initial, &ok);
+        if (!ok)
+            return std::nullopt;
+        return text;
+    };
+
+    buildLayout();
+    buildMeters();
+    buildMenus();
+    connectEvents();
+    FormCreate();
 }
+
+TForm1::~TForm1() = default;
+
+void TForm1::setInputQuery(InputQuery query) { m_inputQuery = std::move(query); }
+
+void TForm1::buildLayout()
+{
+    auto *client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    client->setFixedSize(818, 642);
+    client->setBackgroundRole(QPalette::Button); // the button-face colour
+    client->setAutoFillBackground(true);
+    setCentralWidget(client);
+
+    // Power column.
+    Label4 = makeDescription(client, "Label4", {16, 16, 225, 26},
+                             QStringLiteral("Power amplifier (PA)\r(Watts)"));
+    tbElecPower = makeSlider(client, "tbElecPower", {16, 56, 87, 419}, 0, 100, 5, 10, 1,
+                             QStringLiteral("%g W"), 15, clLime);
+    vrScalePower = new TvrLineMeter(client);
+    vrScalePower->setObjectName(QStringLiteral("vrScalePower"));
+    VrSpinner1 = makeSpinner(client, "VrSpinner1", {16, 475});
+    Shape1 = new QWidget(client);
+    Shape1->setObjectName(QStringLiteral("Shape1"));
+    Shape1->setGeometry(35, 471, 68, 51);
+    setColors(Shape1, clBlack, clBlack);
+    rbElecPower100W = makeRangeButton(client, "rbElecPower100W", {46, 479}, QStringLiteral("100 W"));
+    rbElecPower1000W = makeRangeButton(client, "rbElecPower1000W", {46, 496}, QStringLiteral("1 kW"));
+    rbElecPower100W->setChecked(true);
+    lblElecPower = makeValueLabel(client, "lblElecPower", {103, 480, 138, 42},
+                                  QStringLiteral("100,0 W"), clLime, 0x202020);
+
+    // Sensitivity column.
+    Label5 = makeDescription(client, "Label5", {247, 16, 130, 26},
+                             QStringLiteral("Speaker Sensitivity\r(dB SPL / 1 W / 1m)"));
+    tbSpeakerSensitvity = makeSlider(client, "tbSpeakerSensitvity", {247, 56, 130, 419}, 80, 110,
+                                     1, 90, 10, QStringLiteral("%g dB"), 24, clYellow);
+    VrSpinner2 = makeSpinner(client, "VrSpinner2", {247, 475});
+    lblSpeakerSensitvity = makeValueLabel(client, "lblSpeakerSensitvity", {264, 475, 113, 47},
+                                          QStringLiteral("90,0 dB"), clYellow, clBlack);
+
+    // Level at 1 m.
+    lblSPL_1W_1m_desc = makeDescription(client, "lblSPL_1W_1m_desc", {377, 16, 146, 26},
+                                        QStringLiteral("Sound Pressure Level at 1 m\r(dB SPL / 1 m)"));
+    vrScaleSPL_1m = new TvrLineMeter(client);
+    vrScaleSPL_1m->setObjectName(QStringLiteral("vrScaleSPL_1m"));
+    lblSPL_1W_1m = makeValueLabel(client, "lblSPL_1W_1m", {377, 480, 146, 42},
+                                  QStringLiteral("100 dBSPL"), clAqua, 0x202020);
+
+    // Distance column.
+    lblDistance_desc = makeDescription(client, "lblDistance_desc", {528, 16, 130, 26},
+                                       QStringLiteral("Speaker Distance (SD)\r(meters)"));
+    tbDistance = makeSlider(client, "tbDistance", {528, 56, 130, 419}, 0.01, 100, 5, 2, 1,
+                            QStringLiteral("%.0f m"), 24, clYellow);
+    VrSpinner3 = makeSpinner(client, "VrSpinner3", {528, 475});
+    lblDistance = makeValueLabel(client, "lblDistance", {544, 475, 114, 47}, QStringLiteral("2 m"),
+                                 clYellow, clBlack);
+
+    // Level at the distance.
+    lblSPL_1W_Xm_desc = makeDescription(client, "lblSPL_1W_Xm_desc", {656, 16, 146, 26},
+                                        QStringLiteral("Sound Pressure Level at SD\r(dB SPL / 2 m)"));
+    vrScaleSPL_Xm = new TvrLineMeter(client);
+    vrScaleSPL_Xm->setObjectName(QStringLiteral("vrScaleSPL_Xm"));
+    lblSPL_1W_Xm = makeValueLabel(client, "lblSPL_1W_Xm", {656, 479, 146, 43},
+                                  QStringLiteral("100 dBSPL"), clAqua, 0x202020);
+
+    // The results log.
+    reLog = new RichLog(client);
+    reLog->setObjectName(QStringLiteral("reLog"));
+    reLog->setGeometry(16, 536, 785, 89);
+    reLog->setFont(fontPx(QStringLiteral("Tahoma"), 11));
+    reLog->setDefaultTextColor(clBlack);
+    QPalette lp = reLog->palette();
+    lp.setColor(QPalette::Base, toQColor(clBlack));
+    reLog->setPalette(lp);
+    reLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    reLog->viewport()->setCursor(Qt::IBeamCursor);
+    reLog->setFocusPolicy(Qt::StrongFocus);
+    reLog->setReadOnly(false);
+
+    // Z order: the overlapping spinners lie over their value labels, the radio buttons over the shape.
+    VrSpinner2->raise();
+    VrSpinner3->raise();
+    rbElecPower100W->raise();
+    rbElecPower1000W->raise();
+
+    // Tab order: the three sliders, the log, then the checked range button.
+    setTabOrder(tbElecPower, tbSpeakerSensitvity);
+    setTabOrder(tbSpeakerSensitvity, tbDistance);
+    setTabOrder(tbDistance, reLog);
+    setTabOrder(reLog, rbElecPower100W);
+    setTabOrder(rbElecPower100W, rbElecPower1000W);
+    updateRangeTabStops();
+
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void TForm1::buildMeters()
+{
+    struct MeterSetting
+    {
+        TvrLineMeter *meter;
+        QRect geometry;
+        QString caption;
+        TColor fontColor;
+        QString formatText;
+        std::optional<double> min;
+        double max;
+        std::optional<TVrPosition> position;
+        double step, smallStep;
+        TColor region1Color;
+        double region1To, region2From, region2To, region3From;
+        IndicatorSetting setPoint, peakMin, peakMax, value;
+    };
+    const MeterSetting settings[] = {
+        {vrScalePower, {103, 56, 138, 425}, QStringLiteral("Elec Power"), clLime,
+         QStringLiteral("%s W"), std::nullopt, 100, std::nullopt, 10, 2, clLime, 100, 100, 1000,
+         350.0 / 3, {100.0 / 3, voBitmap, clBlue, false}, {0, voLine, clLime, true},
+         {100, voLine, clLime, true}, {100, voLine, clAqua, true}},
+        {vrScaleSPL_1m, {377, 56, 146, 425}, QStringLiteral("dB SPL / 1 m"), clAqua,
+         QStringLiteral("%s dB"), 40, 130, voBefore, 10, 2.5, clLime, 100, 100, 130, 130,
+         {80, voTriangle, clLime, false}, {0, voLine, clLime, false}, {100, voLine, clAqua, true},
+         {100, voLine, clYellow, true}},
+        {vrScaleSPL_Xm, {656, 56, 146, 425}, QStringLiteral("dB SPL / 5 m"), clAqua,
+         QStringLiteral("%s dB"), 40, 130, voBefore, 10, 2.5, clLime, 94, 94, 130, 130,
+         {100, voLine, clYellow, true}, {0, voLine, clLime, false}, {100, voLine, clLime, true},
+         {94, voLine, clAqua, true}},
+    };
+    for (const MeterSetting &s : settings) {
+        TvrLineMeter *m = s.meter;
+        m->BeginLoad();
+        m->setGeometry(s.geometry);
+        m->setCaption(s.caption);
+        m->setShowCaption(true);
+        m->setColor(clBlack);
+        m->setFont(fontPx(QStringLiteral("Arial"), 13));
+        m->setFontColor(s.fontColor);
+        m->setTransparent(false);
+        TvrLineMeterScale *scale = m->Scale();
+        scale->setColor(clGreen);
+        scale->setFormatText(s.formatText);
+        scale->setMax(s.max);
+        if (s.min)
+            scale->setMin(*s.min);
+        if (s.position)
+            scale->setPosition(*s.position);
+        scale->setOffset(32);
+        scale->setStep(s.step);
+        scale->setSmallStep(s.smallStep);
+        scale->setHeightMax(14);
+        scale->setHeightMin(8);
+        applyRegion(m->Region1(), s.region1Color, 0, s.region1To);
+        applyRegion(m->Region2(), clBlack, s.region2From, s.region2To);
+        applyRegion(m->Region3(), clRed, s.region3From, 150, false);
+        applyIndicator(m->SetPoint(), s.setPoint);
+        applyIndicator(m->PeakMin(), s.peakMin);
+        applyIndicator(m->PeakMax(), s.peakMax);
+        applyIndicator(m->Value(), s.value);
+        m->EndLoad();
+    }
+}
+
+void TForm1::buildMenus()
+{
+    auto makeAction = [this](const char *name, const QString &caption) {
+        auto *a = new QAction(caption, this);
+        a->setObjectName(QLatin1String(name));
+        return a;
+    };
+    ActFileSave = makeAction("ActFileSave", QStringLiteral("Save log text as..."));
+    ActEditCopyRTF = makeAction("ActEditCopyRTF", QStringLiteral("Copy log text (RTF)"));
+    ActEditCopyRaw = makeAction("ActEditCopyRaw", QStringLiteral("Copy log text (B/W)"));
+    ActHelpAbout = makeAction("ActHelpAbout", QStringLiteral("About..."));
+    ActHelpHelp = makeAction("ActHelpHelp", QStringLiteral("Help..."));
+    ActAppClose = makeAction("ActAppClose", QStringLiteral("Exit"));
+    // Actions without a handler stay disabled.
+    ActFileSave->setEnabled(false);
+    ActHelpHelp->setEnabled(false);
+
+    QMenuBar *bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+    QMenu *file = bar->addMenu(QStringLiteral("File"));
+    file->setObjectName(QStringLiteral("Fichier1"));
+    file->addAction(ActFileSave);
+    file->addSeparator()->setObjectName(QStringLiteral("N2"));
+    file->addAction(ActAppClose);
+    QMenu *edit = bar->addMenu(QStringLiteral("Edit"));
+    edit->setObjectName(QStringLiteral("Edit1"));
+    edit->addAction(ActEditCopyRTF);
+    edit->addAction(ActEditCopyRaw);
+    QMenu *help = bar->addMenu(QStringLiteral("Help"));
+    help->setObjectName(QStringLiteral("Aide1"));
+    help->addAction(ActHelpHelp);
+    help->addSeparator()->setObjectName(QStringLiteral("N1"));
+    help->addAction(ActHelpAbout);
+}
+
+void TForm1::connectEvents()
+{
+    connect(rbElecPower100W, &QRadioButton::toggled, this, [this](bool checked) {
+        updateRangeTabStops();
+        if (checked)
+            rbElecPower100WClick();
+    });
+    connect(rbElecPower1000W, &QRadioButton::toggled, this, [this](bool checked) {
+        updateRangeTabStops();
+        if (checked)
+            rbElecPower100WClick();
+    });
+    connect(tbElecPower, &TrackBar::positionChanging, this, &TForm1::tbElecPowerPositionChanging);
+    connect(tbElecPower, &TrackBar::positionChanged, this, &TForm1::tbElecPowerPositionChanging);
+    connect(tbSpeakerSensitvity, &TrackBar::positionChanging, this,
+            &TForm1::tbSpeakerSensitvityPositionChanging);
+    connect(tbSpeakerSensitvity, &TrackBar::positionChanged, this,
+            &TForm1::tbSpeakerSensitvityPositionChanging);
+    connect(tbDistance, &TrackBar::positionChanging, this, &TForm1::tbDistancePositionChanging);
+    connect(tbDistance, &TrackBar::positionChanged, this, &TForm1::tbDistancePositionChanging);
+
+    connect(VrSpinner1, &SpinnerPair::upClick, this, &TForm1::VrSpinner1UpClick);
+    connect(VrSpinner1, &SpinnerPair::downClick, this, &TForm1::VrSpinner1DownClick);
+    connect(VrSpinner2, &SpinnerPair::upClick, this, &TForm1::VrSpinner2UpClick);
+    connect(VrSpinner2, &SpinnerPair::downClick, this, &TForm1::VrSpinner2DownClick);
+    connect(VrSpinner3, &SpinnerPair::upClick, this, &TForm1::VrSpinner3UpClick);
+    connect(VrSpinner3, &SpinnerPair::downClick, this, &TForm1::VrSpinner3DownClick);
+
+    lblElecPower->installEventFilter(this);
+    lblSpeakerSensitvity->installEventFilter(this);
+    lblDistance->installEventFilter(this);
+
+    connect(ActEditCopyRTF, &QAction::triggered, this, &TForm1::ActEditCopyRTFExecute);
+    connect(ActEditCopyRaw, &QAction::triggered, this, &TForm1::ActEditCopyRawExecute);
+    connect(ActHelpAbout, &QAction::triggered, this, &TForm1::ActHelpAboutExecute);
+    connect(ActAppClose, &QAction::triggered, this, &TForm1::ActAppCloseExecute);
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        if (watched == lblElecPower) {
+            lblElecPowerDblClick();
+            return true;
+        }
+        if (watched == lblSpeakerSensitvity) {
+            lblSpeakerSensitvityDblClick();
+            return true;
+        }
+        if (watched == lblDistance) {
+            lblDistanceDblClick();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// A range button is a tab stop exactly while it is checked.
+void TForm1::updateRangeTabStops()
+{
+    rbElecPower100W->setFocusPolicy(rbElecPower100W->isChecked() ? Qt::StrongFocus : Qt::NoFocus);
+    rbElecPower1000W->setFocusPolicy(rbElecPower1000W->isChecked() ? Qt::StrongFocus
+                                                                   : Qt::NoFocus);
+}
+
+void TForm1::FormCreate()
+{
+    rbElecPower100WClick();
+    vrScaleSPL_1m->PeakMin()->setValue(vrScaleSPL_1m->Scale()->min());
+    vrScaleSPL_Xm->PeakMin()->setValue(vrScaleSPL_Xm->Scale()->min());
+    UpdateValues();
+    UpdateLog();
+}
+
+void TForm1::rbElecPower100WClick()
+{
+    struct Range
+    {
+        double max, snapMargin, step, scaleMax, scaleStep, scaleSmallStep;
+    };
+    std::optional<Range> range;
+    if (rbElecPower100W->isChecked())
+        range = Range{100, 1, 5, 100, 10, 2};
+    else if (rbElecPower1000W->isChecked())
+        range = Range{1000, 10, 50, 1000, 50, 25};
+    if (range) {
+        tbElecPower->setMaximum(range->max);
+        tbElecPower->setSnapMargin(range->snapMargin);
+        tbElecPower->setStep(range->step);
+        vrScalePower->Scale()->setMax(range->scaleMax);
+        vrScalePower->Scale()->setStep(range->scaleStep);
+        vrScalePower->Scale()->setSmallStep(range->scaleSmallStep);
+    }
+    UpdateValues();
+}
+
+void TForm1::tbElecPowerPositionChanging(double) { UpdateValues(); }
+void TForm1::tbSpeakerSensitvityPositionChanging(double) { UpdateValues(); }
+void TForm1::tbDistancePositionChanging(double) { UpdateValues(); }
+
+void TForm1::UpdateValues()
+{
+    LevelValues &v = m_levels;
+    const QString cr(kCR);
+
+    v.ElecPower = tbElecPower->position();
+    setCaption(lblElecPower, format(u"%3.1f W", {v.ElecPower}));
+    vrScalePower->Region1()->setToValue(v.ElecPower);
+    vrScalePower->Region2()->setFromValue(v.ElecPower);
+
+    v.SpeakerSensitivity = tbSpeakerSensitvity->position();
+    setCaption(lblSpeakerSensitvity, format(u"%3.1f dB", {v.SpeakerSensitivity}));
+
+    v.SpeakerDistance = tbDistance->position();
+    setCaption(lblDistance_desc,
+               format(v.SpeakerDistance <= 1 ? u"Speaker Distance (SD)%s(SD = %.1f meter)"
+                                             : u"Speaker Distance (SD)%s(SD = %.1f meters)",
+                      {cr, v.SpeakerDistance}));
+    setCaption(lblSPL_1W_1m_desc,
+               format(u"Sound Pressure Level at 1 m%s(dB SPL / %.0f W / 1 m)", {cr, v.ElecPower}));
+    if (v.SpeakerDistance < 1) {
+        setCaption(lblDistance, format(u"%.2f m", {v.SpeakerDistance}));
+        vrScaleSPL_Xm->setCaption(format(u"dB SPL / %.2f m", {v.SpeakerDistance}));
+        setCaption(lblSPL_1W_Xm_desc,
+                   format(u"Sound Pressure Level at SD%s(dB SPL / %.0f W / %.2f m)",
+                          {cr, v.ElecPower, v.SpeakerDistance}));
+    } else {
+        setCaption(lblDistance, format(u"%.1f m", {v.SpeakerDistance}));
+        vrScaleSPL_Xm->setCaption(format(u"dB SPL / %.0f m", {v.SpeakerDistance}));
+        setCaption(lblSPL_1W_Xm_desc,
+                   format(u"Sound Pressure Level at SD%s(dB SPL / %.0f W / %.0f m)",
+                          {cr, v.ElecPower, v.SpeakerDistance}));
+    }
+    // Two writes, two repaints: the new caption is on screen even when nothing else changed.
+    vrScaleSPL_Xm->setShowCaption(false);
+    vrScaleSPL_Xm->setShowCaption(true);
+
+    if (!computeLevels(v, v.ElecPower, v.SpeakerSensitivity, v.SpeakerDistance)) {
+        lblSPL_1W_1m->setText(QStringLiteral("-"));
+        lblSPL_1W_Xm->setText(QStringLiteral("-"));
+    } else {
+        setCaption(lblSPL_1W_1m, format(u"%3.0f dBSPL", {v.SplAt1m}));
+        setCaption(lblSPL_1W_Xm, format(u"%3.0f dBSPL", {v.SplAtDistance}));
+        vrScaleSPL_1m->Region1()->setToValue(v.SplAt1m);
+        vrScaleSPL_1m->Region2()->setFromValue(v.SplAt1m);
+        vrScaleSPL_Xm->Region1()->setToValue(v.SplAtDistance);
+        vrScaleSPL_Xm->Region2()->setFromValue(v.SplAtDistance);
+        vrScaleSPL_1m->Region1()->setColor(v.SplAt1m >= 120 ? clRed : clLime);
+        vrScaleSPL_Xm->Region1()->setColor(v.SplAtDistance >= 120 ? clRed : clLime);
+        vrScaleSPL_1m->Value()->setValue(v.SplAt1m);
+        vrScaleSPL_1m->PeakMax()->setValue(v.SplAt1m);
+        vrScaleSPL_Xm->Value()->setValue(v.SplAtDistance);
+        vrScaleSPL_Xm->PeakMax()->setValue(v.SplAtDistance);
+        vrScaleSPL_Xm->SetPoint()->setValue(v.SplAt1m);
+    }
+    UpdateLog();
+}
+
+void TForm1::UpdateLog() { writeLog(*reLog, m_levels); }
+
+void TForm1::VrSpinner1UpClick() { tbElecPower->setPosition(tbElecPower->position() + 1); }
+void TForm1::VrSpinner1DownClick() { tbElecPower->setPosition(tbElecPower->position() - 1); }
+void TForm1::VrSpinner2UpClick()
+{
+    tbSpeakerSensitvity->setPosition(tbSpeakerSensitvity->position() + 0.1);
+}
+void TForm1::VrSpinner2DownClick()
+{
+    tbSpeakerSensitvity->setPosition(tbSpeakerSensitvity->position() - 0.1);
+}
+void TForm1::VrSpinner3UpClick() { tbDistance->setPosition(distanceStepUp(tbDistance->position())); }
+void TForm1::VrSpinner3DownClick()
+{
+    tbDistance->setPosition(distanceStepDown(tbDistance->position()));
+}
+
+void TForm1::askValue(TrackBar *slider, const QString &title, const QString &prompt, double initial)
+{
+    const std::optional<QString> text = m_inputQuery(title, prompt, format(u"%.1f", {initial}));
+    if (!text)
+        return;
+    const QLocale locale;
+    if (const auto value = parseLocaleNumber(swapFirstOtherSeparator(*text, locale), locale))
+        slider->setPosition(*value);
+}
+
+void TForm1::lblElecPowerDblClick()
+{
+    askValue(tbElecPower, QStringLiteral("Puissance"), QStringLiteral("Watts (xx.x) :"),
+             m_levels.ElecPower);
+}
+
+void TForm1::lblSpeakerSensitvityDblClick()
+{
+    askValue(tbSpeakerSensitvity, QStringLiteral("Sensibilit\u00e9"),
+             QStringLiteral("dB SPL (xx.x):"), m_levels.SpeakerSensitivity);
+}
+
+void TForm1::lblDistanceDblClick()
+{
+    askValue(tbDistance, QStringLiteral("Distance"), QStringLiteral("M\u00e8tres (xx.x) :"),
+             m_levels.SpeakerDistance);
+}
+
+void TForm1::ActEditCopyRTFExecute() { copyLogRtf(*reLog); }
+
+void TForm1::ActEditCopyRawExecute() { copyLogPlain(*reLog, this); }
+
+void TForm1::ActHelpAboutExecute()
+{
+    // A fresh box each time, freed when its modal loop ends, whatever happens inside.
+    const auto box = std::make_unique<TfmAbout>(this);
+    box->exec();
+}
+
+void TForm1::ActAppCloseExecute() { close(); }

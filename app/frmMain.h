@@ -1,10 +1,105 @@
 #pragma once
 
+#include "Levels.h"
+
 #include <QMainWindow>
 
+#include <functional>
+#include <optional>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QRadioButton;
+class RichLog;
+class SpinnerPair;
+class TrackBar;
+class TvrLineMeter;
+
+// The main window: three input sliders, three meters, value labels, the results log and the menus.
 class TForm1 : public QMainWindow
 {
     Q_OBJECT
 public:
     explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    // The modal text-input dialog behind the value labels: given title, prompt and initial text, the
+    // edited text on OK or nothing on Cancel. Replaceable so the handlers can be driven in tests.
+    using InputQuery = std::function<std::optional<QString>(const QString &title,
+                                                           const QString &prompt,
+                                                           const QString &initial)>;
+    void setInputQuery(InputQuery query);
+
+    const LevelValues &levels() const { return m_levels; }
+
+    // Controls, by their layout names.
+    QLabel *Label4 = nullptr;
+    TrackBar *tbElecPower = nullptr;
+    TvrLineMeter *vrScalePower = nullptr;
+    SpinnerPair *VrSpinner1 = nullptr;
+    QWidget *Shape1 = nullptr;
+    QRadioButton *rbElecPower100W = nullptr;
+    QRadioButton *rbElecPower1000W = nullptr;
+    QLabel *lblElecPower = nullptr;
+    QLabel *Label5 = nullptr;
+    TrackBar *tbSpeakerSensitvity = nullptr;
+    SpinnerPair *VrSpinner2 = nullptr;
+    QLabel *lblSpeakerSensitvity = nullptr;
+    QLabel *lblSPL_1W_1m_desc = nullptr;
+    TvrLineMeter *vrScaleSPL_1m = nullptr;
+    QLabel *lblSPL_1W_1m = nullptr;
+    QLabel *lblDistance_desc = nullptr;
+    TrackBar *tbDistance = nullptr;
+    SpinnerPair *VrSpinner3 = nullptr;
+    QLabel *lblDistance = nullptr;
+    QLabel *lblSPL_1W_Xm_desc = nullptr;
+    TvrLineMeter *vrScaleSPL_Xm = nullptr;
+    QLabel *lblSPL_1W_Xm = nullptr;
+    RichLog *reLog = nullptr;
+
+    // Menu and action list, in the list's order.
+    QAction *ActFileSave = nullptr;
+    QAction *ActEditCopyRTF = nullptr;
+    QAction *ActEditCopyRaw = nullptr;
+    QAction *ActHelpAbout = nullptr;
+    QAction *ActHelpHelp = nullptr;
+    QAction *ActAppClose = nullptr;
+
+    void FormCreate();
+    void rbElecPower100WClick();
+    void tbElecPowerPositionChanging(double value);
+    void tbSpeakerSensitvityPositionChanging(double value);
+    void tbDistancePositionChanging(double value);
+    void UpdateValues();
+    void UpdateLog();
+
+    void VrSpinner1UpClick();
+    void VrSpinner1DownClick();
+    void VrSpinner2UpClick();
+    void VrSpinner2DownClick();
+    void VrSpinner3UpClick();
+    void VrSpinner3DownClick();
+    void lblElecPowerDblClick();
+    void lblSpeakerSensitvityDblClick();
+    void lblDistanceDblClick();
+
+    void ActEditCopyRTFExecute();
+    void ActEditCopyRawExecute();
+    void ActHelpAboutExecute();
+    void ActAppCloseExecute();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildLayout();
+    void buildMeters();
+    void buildMenus();
+    void connectEvents();
+    void askValue(TrackBar *slider, const QString &title, const QString &prompt, double initial);
+    void updateRangeTabStops();
+
+    LevelValues m_levels;
+    InputQuery m_inputQuery;
 };

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The program as a user starts it: on a real X server its window appears with the right title and
+# size, takes keys, and "File > Exit" ends the process at once with status 0.
+set -euo pipefail
+prog=${1:?program}
+command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "needs xvfb and xdotool"; exit 1; }
+disp=":$((300 + RANDOM % 600))"
+Xvfb "$disp" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+app=
+cleanup() { [ -n "$app" ] && kill "$app" 2>/dev/null; kill "$xvfb" 2>/dev/null; true; }
+trap cleanup EXIT
+export DISPLAY=$disp
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+env -u QT_QPA_PLATFORM "$prog" >/tmp/wtd-e2e.log 2>&1 &
+app=$!
+wid=
+for _ in $(seq 200); do
+    wid=$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | tail -n 1) && [ -n "$wid" ] && break
+    sleep 0.1
+done
+[ -n "$wid" ] || { echo "FAIL: no window"; cat /tmp/wtd-e2e.log; exit 1; }
+name=$(xdotool getwindowname "$wid")
+case "$name" in
+    "WattsToDecibels - "*) echo "PASS: title '$name'" ;;
+    *) echo "FAIL: title '$name'"; exit 1 ;;
+esac
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+[ "$WIDTH" -eq 818 ] && [ "$HEIGHT" -gt 642 ] && [ "$HEIGHT" -lt 700 ] \
+    || { echo "FAIL: window is ${WIDTH}x${HEIGHT}"; exit 1; }
+echo "PASS: window ${WIDTH}x${HEIGHT} (818 wide, 642 under the menu bar)"
+menu=$((HEIGHT - 642))
+# Open "File" and choose its last entry, "Exit".
+xdotool mousemove --window "$wid" 16 $((menu / 2)) click 1
+sleep 0.5
+xdotool key --window "$wid" Up Return
+for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$app" 2>/dev/null; then echo "FAIL: still running after Exit"; exit 1; fi
+status=0; wait "$app" || status=$?
+app=
+[ "$status" -eq 0 ] || { echo "FAIL: exit status $status"; exit 1; }
+echo "PASS: File > Exit ended the program"

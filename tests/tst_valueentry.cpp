@@ -1,0 +1,351 @@
+#include "Fonts.h"
+#include "SpinnerPair.h"
+#include "TrackBar.h"
+#include "frmMain.h"
+#include "vrLineMeter.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <cmath>
+#include <memory>
+
+// The spinner buttons and the value dialogs behind the three input labels.
+class tst_ValueEntry : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void spinnerSteps_data();
+    void spinnerSteps();
+    void spinnerEnds();
+    void spinnerSignalsReachHandlers();
+    void distanceWalk();
+
+    void dialogTexts_data();
+    void dialogTexts();
+    void dialogQuestions();
+    void dialogCancel();
+    void dialogUnchangedText();
+    void levelLabelsOpenNothing();
+    void realDialog();
+
+private:
+    // Answers the next dialog with `answer` (nothing = Cancel) and records what it was asked.
+    void answer(std::optional<QString> reply);
+    QString askedTitle, askedPrompt, askedInitial;
+    int asked = 0;
+    std::unique_ptr<TForm1> f;
+};
+
+void tst_ValueEntry::initTestCase() { wtd::registerFonts(); }
+
+void tst_ValueEntry::init()
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    f = std::make_unique<TForm1>();
+    asked = 0;
+}
+
+void tst_ValueEntry::cleanup() { f.reset(); }
+
+void tst_ValueEntry::answer(std::optional<QString> reply)
+{
+    f->setInputQuery([this, reply](const QString &t, const QString &p, const QString &i) {
+        askedTitle = t;
+        askedPrompt = p;
+        askedInitial = i;
+        ++asked;
+        return reply;
+    });
+}
+
+void tst_ValueEntry::spinnerSteps_data()
+{
+    QTest::addColumn<QString>("slider");
+    QTest::addColumn<double>("from");
+    QTest::addColumn<bool>("up");
+    QTest::addColumn<double>("to");
+
+    QTest::newRow("power up") << "tbElecPower" << 10.0 << true << 11.0;
+    QTest::newRow("power down") << "tbElecPower" << 10.0 << false << 9.0;
+    QTest::newRow("power up unsnapped") << "tbElecPower" << 12.34 << true << 13.34;
+    QTest::newRow("sens up") << "tbSpeakerSensitvity" << 90.0 << true << 90.1;
+    QTest::newRow("sens down") << "tbSpeakerSensitvity" << 90.0 << false << 89.9;
+    QTest::newRow("dist up below 0.1") << "tbDistance" << 0.01 << true << 0.1;
+    QTest::newRow("dist up 0.05") << "tbDistance" << 0.05 << true << 0.1;
+    QTest::newRow("dist up at 0.1") << "tbDistance" << 0.1 << true << 0.2;
+    QTest::newRow("dist up tenths") << "tbDistance" << 0.5 << true << 0.6;
+    QTest::newRow("dist up metres") << "tbDistance" << 1.0 << true << 2.0;
+    QTest::newRow("dist down 1") << "tbDistance" << 1.0 << false << 0.9;
+    QTest::newRow("dist down 1.5") << "tbDistance" << 1.5 << false << 0.5;
+    QTest::newRow("dist down 2") << "tbDistance" << 2.0 << false << 1.0;
+    QTest::newRow("dist down tenths") << "tbDistance" << 0.5 << false << 0.4;
+}
+
+void tst_ValueEntry::spinnerSteps()
+{
+    QFETCH(QString, slider);
+    QFETCH(double, from);
+    QFETCH(bool, up);
+    QFETCH(double, to);
+    auto *t = f->findChild<TrackBar *>(slider);
+    QVERIFY(t);
+    t->setPosition(from);
+    QCOMPARE(t->position(), from);
+    if (slider == QLatin1String("tbElecPower"))
+        up ? f->VrSpinner1UpClick() : f->VrSpinner1DownClick();
+    else if (slider == QLatin1String("tbSpeakerSensitvity"))
+        up ? f->VrSpinner2UpClick() : f->VrSpinner2DownClick();
+    else
+        up ? f->VrSpinner3UpClick() : f->VrSpinner3DownClick();
+    QCOMPARE(t->position(), to); // fuzzy compare: the steps are taken in double precision
+}
+
+void tst_ValueEntry::spinnerEnds()
+{
+    // A step that would cross an end does nothing; it does not move to the end.
+    f->tbElecPower->setPosition(99.5);
+    f->VrSpinner1UpClick();
+    QCOMPARE(f->tbElecPower->position(), 99.5);
+    f->tbElecPower->setPosition(0.5);
+    f->VrSpinner1DownClick();
+    QCOMPARE(f->tbElecPower->position(), 0.5);
+    f->tbDistance->setPosition(0.1);
+    f->VrSpinner3DownClick();
+    QCOMPARE(f->tbDistance->position(), 0.1);
+    f->tbDistance->setPosition(100);
+    f->VrSpinner3UpClick();
+    QCOMPARE(f->tbDistance->position(), 100.0);
+
+    // Tenths of a dB from 90: 200 up reach about 110, the next does nothing; likewise down to 80.
+    f->tbSpeakerSensitvity->setPosition(90);
+    for (int i = 0; i < 200; ++i)
+        f->VrSpinner2UpClick();
+    const double top = f->tbSpeakerSensitvity->position();
+    QVERIFY(std::abs(top - 110) < 1e-9);
+    QCOMPARE(f->findChild<QLabel *>("lblSpeakerSensitvity")->text(), QStringLiteral("110.0 dB"));
+    f->VrSpinner2UpClick();
+    QCOMPARE(f->tbSpeakerSensitvity->position(), top);
+    f->tbSpeakerSensitvity->setPosition(90);
+    for (int i = 0; i < 100; ++i)
+        f->VrSpinner2DownClick();
+    const double bottom = f->tbSpeakerSensitvity->position();
+    QVERIFY(std::abs(bottom - 80) < 1e-9);
+    f->VrSpinner2DownClick();
+    QCOMPARE(f->tbSpeakerSensitvity->position(), bottom);
+}
+
+// The spinner's own click events drive the handlers and refresh the display.
+void tst_ValueEntry::spinnerSignalsReachHandlers()
+{
+    QSignalSpy changed(f->tbElecPower, &TrackBar::positionChanged);
+    QSignalSpy changing(f->tbElecPower, &TrackBar::positionChanging);
+    Q_EMIT f->VrSpinner1->upClick();
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changing.count(), 0);
+    QCOMPARE(f->findChild<QLabel *>("lblElecPower")->text(), QStringLiteral("11.0 W"));
+    Q_EMIT f->VrSpinner3->downClick();
+    QCOMPARE(f->findChild<QLabel *>("lblDistance")->text(), QStringLiteral("1.0 m"));
+    Q_EMIT f->VrSpinner2->upClick();
+    QCOMPARE(f->findChild<QLabel *>("lblSpeakerSensitvity")->text(), QStringLiteral("90.1 dB"));
+}
+
+// From 0.1 m up by tenths, a hair below 1 m, then 1.1, 2.1 and back down.
+void tst_ValueEntry::distanceWalk()
+{
+    auto *label = f->findChild<QLabel *>("lblDistance");
+    f->tbDistance->setPosition(0.1);
+    for (int i = 0; i < 9; ++i)
+        f->VrSpinner3UpClick();
+    QVERIFY(f->tbDistance->position() < 1);
+    QCOMPARE(label->text(), QStringLiteral("1.00 m"));
+    f->VrSpinner3UpClick();
+    QCOMPARE(label->text(), QStringLiteral("1.1 m"));
+    f->VrSpinner3UpClick();
+    QCOMPARE(label->text(), QStringLiteral("2.1 m"));
+    f->VrSpinner3DownClick();
+    QCOMPARE(label->text(), QStringLiteral("1.1 m"));
+    f->VrSpinner3DownClick();
+    QCOMPARE(label->text(), QStringLiteral("0.10 m"));
+    f->VrSpinner3DownClick(); // about 0 m: below the minimum
+    QCOMPARE(label->text(), QStringLiteral("0.10 m"));
+}
+
+void tst_ValueEntry::dialogTexts_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("expected"); // NaN: nothing changes
+
+    const double same = std::nan("");
+    const QString pt = QStringLiteral("en_US"), cm = QStringLiteral("fr_FR");
+    QTest::newRow("comma 12.5") << cm << "lblElecPower" << "12.5" << 12.5;
+    QTest::newRow("comma 12,5") << cm << "lblElecPower" << "12,5" << 12.5;
+    QTest::newRow("comma 1.234,5") << cm << "lblElecPower" << "1.234,5" << same;
+    QTest::newRow("point 12,5") << pt << "lblElecPower" << "12,5" << 12.5;
+    QTest::newRow("point 1,2,3") << pt << "lblElecPower" << "1,2,3" << same;
+    QTest::newRow("point 1e2") << pt << "lblElecPower" << "1e2" << 100.0;
+    QTest::newRow("comma 1e2") << cm << "lblElecPower" << "1e2" << 100.0;
+    QTest::newRow("over the range") << pt << "lblElecPower" << "150" << same;
+    QTest::newRow("negative") << pt << "lblElecPower" << "-5" << same;
+    QTest::newRow("empty") << pt << "lblElecPower" << "" << same;
+    QTest::newRow("blanks") << pt << "lblElecPower" << "   " << same;
+    QTest::newRow("blanks around") << cm << "lblElecPower" << " 7,5 " << 7.5;
+    QTest::newRow("thousands") << pt << "lblElecPower" << "1,000.0" << same;
+    QTest::newRow("nan") << pt << "lblElecPower" << "nan" << same;
+    QTest::newRow("inf") << pt << "lblElecPower" << "inf" << same;
+    QTest::newRow("hex") << pt << "lblElecPower" << "0x1A" << same;
+    QTest::newRow("letters") << pt << "lblElecPower" << "12 W" << same;
+    QTest::newRow("overflow") << pt << "lblElecPower" << "1e400" << same;
+    QTest::newRow("underflow") << pt << "lblElecPower" << "1e-400" << same;
+    QTest::newRow("long") << pt << "lblElecPower" << QString(100000, u'7') << same;
+    QTest::newRow("non ascii") << pt << "lblElecPower" << QString::fromUtf8("\u0665\u0660") << same;
+    QTest::newRow("tiny power") << pt << "lblElecPower" << "0.001" << 0.001;
+    QTest::newRow("sensitivity") << cm << "lblSpeakerSensitvity" << "95,5" << 95.5;
+    QTest::newRow("sensitivity low") << pt << "lblSpeakerSensitvity" << "79.9" << same;
+    QTest::newRow("distance") << pt << "lblDistance" << "0.01" << 0.01;
+    QTest::newRow("distance too small") << pt << "lblDistance" << "0.005" << same;
+    QTest::newRow("distance comma") << cm << "lblDistance" << "3.25" << 3.25;
+}
+
+void tst_ValueEntry::dialogTexts()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, label);
+    QFETCH(QString, typed);
+    QFETCH(double, expected);
+    QLocale::setDefault(QLocale(locale));
+    f = std::make_unique<TForm1>();
+    TrackBar *slider = label == QLatin1String("lblElecPower") ? f->tbElecPower
+                     : label == QLatin1String("lblSpeakerSensitvity") ? f->tbSpeakerSensitvity
+                                                                        : f->tbDistance;
+    const double before = slider->position();
+    const QString texts = f->findChild<QLabel *>(label)->text();
+    answer(typed);
+    QTest::mouseDClick(f->findChild<QLabel *>(label), Qt::LeftButton);
+    QCOMPARE(asked, 1);
+    if (std::isnan(expected)) {
+        QCOMPARE(slider->position(), before);
+        QCOMPARE(f->findChild<QLabel *>(label)->text(), texts);
+    } else {
+        QCOMPARE(slider->position(), expected);
+    }
+    for (QLabel *l : f->findChildren<QLabel *>()) {
+        QVERIFY(!l->text().contains(QLatin1String("nan"), Qt::CaseInsensitive));
+        QVERIFY(!l->text().contains(QLatin1String("inf"), Qt::CaseInsensitive));
+    }
+}
+
+void tst_ValueEntry::dialogQuestions()
+{
+    struct Row
+    {
+        const char *label, *title, *prompt, *initial;
+    };
+    const Row rows[] = {
+        {"lblElecPower", "Puissance", "Watts (xx.x) :", "10,0"},
+        {"lblSpeakerSensitvity", "Sensibilit\u00e9", "dB SPL (xx.x):", "90,0"},
+        {"lblDistance", "Distance", "M\u00e8tres (xx.x) :", "2,0"},
+    };
+    QLocale::setDefault(QLocale(QLocale::German));
+    f = std::make_unique<TForm1>();
+    for (const Row &r : rows) {
+        answer(std::nullopt);
+        QTest::mouseDClick(f->findChild<QLabel *>(r.label), Qt::LeftButton);
+        QCOMPARE(askedTitle, QString::fromUtf8(r.title));
+        QCOMPARE(askedPrompt, QString::fromUtf8(r.prompt));
+        QCOMPARE(askedInitial, QString::fromUtf8(r.initial));
+    }
+    // Below 1 m the dialog still opens with one decimal, and OK on it sets that value.
+    f->tbDistance->setPosition(0.05);
+    answer(QStringLiteral("0,1"));
+    f->lblDistanceDblClick();
+    QCOMPARE(askedInitial, QStringLiteral("0,1"));
+    QCOMPARE(f->tbDistance->position(), 0.1);
+}
+
+void tst_ValueEntry::dialogCancel()
+{
+    QSignalSpy changed(f->tbElecPower, &TrackBar::positionChanged);
+    answer(std::nullopt);
+    f->lblElecPowerDblClick();
+    QCOMPARE(asked, 1);
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(f->tbElecPower->position(), 10.0);
+}
+
+void tst_ValueEntry::dialogUnchangedText()
+{
+    answer(QStringLiteral("12.34"));
+    f->lblElecPowerDblClick();
+    QCOMPARE(f->tbElecPower->position(), 12.34);
+    QCOMPARE(f->findChild<QLabel *>("lblElecPower")->text(), QStringLiteral("12.3 W"));
+
+    // OK on the offered text writes its one-decimal value.
+    f->setInputQuery([this](const QString &, const QString &, const QString &initial) {
+        ++asked;
+        return std::optional<QString>(initial);
+    });
+    f->lblElecPowerDblClick();
+    QCOMPARE(f->tbElecPower->position(), 12.3);
+
+    // 10 W reads back as 10: nothing is written and nothing is redrawn.
+    f->tbElecPower->setPosition(10);
+    QSignalSpy changed(f->tbElecPower, &TrackBar::positionChanged);
+    const int paints = f->vrScaleSPL_Xm->paintCount();
+    f->lblElecPowerDblClick();
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(f->vrScaleSPL_Xm->paintCount(), paints);
+}
+
+void tst_ValueEntry::levelLabelsOpenNothing()
+{
+    answer(QStringLiteral("50"));
+    QTest::mouseDClick(f->findChild<QLabel *>("lblSPL_1W_1m"), Qt::LeftButton);
+    QTest::mouseDClick(f->findChild<QLabel *>("lblSPL_1W_Xm"), Qt::LeftButton);
+    QCOMPARE(asked, 0);
+}
+
+// The real modal dialog: the text is edited and OK pressed while its loop runs.
+void tst_ValueEntry::realDialog()
+{
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+    bool seen = false;
+    QTimer::singleShot(0, this, [&] {
+        auto *dlg = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dlg);
+        seen = true;
+        QCOMPARE(dlg->windowTitle(), QStringLiteral("Puissance"));
+        QCOMPARE(dlg->labelText(), QStringLiteral("Watts (xx.x) :"));
+        QCOMPARE(dlg->textValue(), QStringLiteral("10.0"));
+        QVERIFY(!f->isEnabled() || QApplication::activeModalWidget() == dlg);
+        dlg->setTextValue(QStringLiteral("42.5"));
+        dlg->accept();
+    });
+    f->lblElecPowerDblClick();
+    QVERIFY(seen);
+    QCOMPARE(f->tbElecPower->position(), 42.5);
+
+    QTimer::singleShot(0, this, [&] {
+        auto *dlg = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dlg);
+        dlg->setTextValue(QStringLiteral("7"));
+        dlg->reject();
+    });
+    f->lblElecPowerDblClick();
+    QCOMPARE(f->tbElecPower->position(), 42.5);
+}
+
+QTEST_MAIN(tst_ValueEntry)
+#include "tst_valueentry.moc"
