@@ -23,14 +23,10 @@ MeterCanvas::MeterCanvas(QImage *image)
     setImage(image);
 }
 
-MeterCanvas::~MeterCanvas()
-{
-    finish();
-}
+MeterCanvas::~MeterCanvas() = default;
 
 void MeterCanvas::setImage(QImage *image)
 {
-    finish();
     m_image = image;
     m_bits = nullptr;
     m_width = m_height = 0;
@@ -45,14 +41,6 @@ void MeterCanvas::setImage(QImage *image)
     m_height = m_image->height();
 }
 
-void MeterCanvas::finish()
-{
-    if (m_painter) {
-        m_painter->end();
-        m_painter.reset();
-    }
-}
-
 void MeterCanvas::setBrushColor(TColor color)
 {
     m_brushColor = color;
@@ -61,20 +49,13 @@ void MeterCanvas::setBrushColor(TColor color)
 
 void MeterCanvas::setFont(const QFont &font, TColor color)
 {
-    const bool sameFont = m_metrics && font == m_font;
-    if (!sameFont) {
-        m_font = font;
-        m_metrics.emplace(m_font);
-        m_widths.clear();
-        m_texts.clear();
-        if (m_painter)
-            m_painter->setFont(m_font);
-    }
-    if (color != m_fontColor || !sameFont) {
-        m_fontColor = color;
-        if (m_painter)
-            m_painter->setPen(toQColor(m_fontColor));
-    }
+    m_fontColor = color;
+    if (m_metrics && font == m_font)
+        return;
+    m_font = font;
+    m_metrics.emplace(m_font);
+    m_widths.clear();
+    m_masks.clear();
 }
 
 void MeterCanvas::moveTo(int x, int y)
@@ -193,14 +174,19 @@ void MeterCanvas::polygon(const QPoint *points, int count)
         lineTo(points[i].x(), points[i].y());
 }
 
-int MeterCanvas::textWidth(const QString &text)
+const QFontMetrics &MeterCanvas::metrics()
 {
     if (!m_metrics)
         m_metrics.emplace(m_font);
+    return *m_metrics;
+}
+
+int MeterCanvas::textWidth(const QString &text)
+{
     auto it = m_widths.constFind(text);
     if (it != m_widths.constEnd())
         return *it;
-    const int w = m_metrics->horizontalAdvance(text);
+    const int w = metrics().horizontalAdvance(text);
     if (m_widths.size() > 256)
         m_widths.clear();
     m_widths.insert(text, w);
@@ -209,40 +195,62 @@ int MeterCanvas::textWidth(const QString &text)
 
 int MeterCanvas::textHeight(const QString &)
 {
-    if (!m_metrics)
-        m_metrics.emplace(m_font);
-    return m_metrics->height();
+    return metrics().height();
 }
 
-QPainter *MeterCanvas::textPainter()
+const MeterCanvas::TextMask &MeterCanvas::textMask(const QString &text)
 {
-    if (!m_painter && m_image) {
-        m_painter = std::make_unique<QPainter>(m_image);
-        m_painter->setFont(m_font);
-        m_painter->setPen(toQColor(m_fontColor));
+    auto it = m_masks.constFind(text);
+    if (it != m_masks.constEnd())
+        return *it;
+    if (m_masks.size() > 256)
+        m_masks.clear();
+
+    // One line: line breaks are drawn as blanks.
+    QString line = text;
+    for (QChar &ch : line) {
+        if (ch == u'\n' || ch == u'\r' || ch == QChar::LineSeparator
+            || ch == QChar::ParagraphSeparator)
+            ch = u' ';
     }
-    return m_painter.get();
-}
-
-const QStaticText &MeterCanvas::staticText(const QString &text)
-{
-    auto it = m_texts.find(text);
-    if (it == m_texts.end()) {
-        if (m_texts.size() > 256)
-            m_texts.clear();
-        QString line = text;
-        for (QChar &ch : line) {
-            if (ch == u'\n' || ch == u'\r' || ch == QChar::LineSeparator
-                || ch == QChar::ParagraphSeparator)
-                ch = u' ';
+    const QFontMetrics &fm = metrics();
+    const int pad = fm.height() + 2; // room for glyphs reaching out of their line box
+    const int tw = std::max(fm.horizontalAdvance(line), 0);
+    QImage canvas(tw + 2 * pad, fm.height() + 2 * pad, QImage::Format_RGB32);
+    canvas.fill(0xFF000000u);
+    {
+        QPainter p(&canvas);
+        p.setFont(m_font);
+        p.setPen(Qt::white);
+        p.drawText(QPointF(pad, pad + fm.ascent()), line);
+    }
+    // White on black leaves the coverage in every channel; keep the inked box only.
+    int x0 = canvas.width(), y0 = canvas.height(), x1 = -1, y1 = -1;
+    for (int y = 0; y < canvas.height(); ++y) {
+        const QRgb *s = reinterpret_cast<const QRgb *>(canvas.constScanLine(y));
+        for (int x = 0; x < canvas.width(); ++x) {
+            if (qGreen(s[x]) != 0) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
         }
-        QStaticText st(line);
-        st.setTextFormat(Qt::PlainText);
-        st.setPerformanceHint(QStaticText::AggressiveCaching);
-        st.prepare(QTransform(), m_font);
-        it = m_texts.insert(text, st);
     }
-    return *it;
+    TextMask mask;
+    if (x1 >= x0) {
+        mask.dx = x0 - pad;
+        mask.dy = y0 - pad;
+        mask.w = x1 - x0 + 1;
+        mask.h = y1 - y0 + 1;
+        mask.coverage.resize(size_t(mask.w) * size_t(mask.h));
+        for (int y = 0; y < mask.h; ++y) {
+            const QRgb *s = reinterpret_cast<const QRgb *>(canvas.constScanLine(y0 + y)) + x0;
+            for (int x = 0; x < mask.w; ++x)
+                mask.coverage[size_t(y) * size_t(mask.w) + size_t(x)] = uchar(qGreen(s[x]));
+        }
+    }
+    return *m_masks.insert(text, std::move(mask));
 }
 
 void MeterCanvas::textRect(const QRect &rect, const QString &text, int flags)
@@ -267,13 +275,28 @@ void MeterCanvas::textRect(const QRect &rect, const QString &text, int flags)
         y = bottom - th;
     else if (flags & dtVCenter)
         y = rect.top() + (rect.height() - th) / 2;
-    if (x >= m_width || y >= m_height || x + tw <= 0 || y + th <= 0)
-        return;
-    QPainter *p = textPainter();
-    if (!p)
-        return;
-    p->setClipRect(clip);
-    p->drawStaticText(QPointF(double(x), double(y)), staticText(text));
+
+    const TextMask &mask = textMask(text);
+    const std::int64_t mx = x + mask.dx, my = y + mask.dy;
+    const std::int64_t cx0 = std::max<std::int64_t>(clip.left(), mx);
+    const std::int64_t cy0 = std::max<std::int64_t>(clip.top(), my);
+    const std::int64_t cx1 = std::min<std::int64_t>(std::int64_t(clip.right()) + 1, mx + mask.w);
+    const std::int64_t cy1 = std::min<std::int64_t>(std::int64_t(clip.bottom()) + 1, my + mask.h);
+    const int r = redOf(m_fontColor), g = greenOf(m_fontColor), b = blueOf(m_fontColor);
+    for (std::int64_t py = cy0; py < cy1; ++py) {
+        const uchar *cov = mask.coverage.data() + size_t(py - my) * size_t(mask.w);
+        QRgb *d = row(int(py));
+        for (std::int64_t px = cx0; px < cx1; ++px) {
+            const int a = cov[px - mx];
+            if (a == 0)
+                continue;
+            const QRgb old = d[px];
+            const auto mix = [a](int from, int to) {
+                return (from * (255 - a) + to * a + 127) / 255;
+            };
+            d[px] = qRgb(mix(qRed(old), r), mix(qGreen(old), g), mix(qBlue(old), b));
+        }
+    }
 }
 
 void MeterCanvas::drawBitmap(int x, int y, const QImage &bitmap, TColor transparent, bool mirrorX,

@@ -8,20 +8,18 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
-#include <QStaticText>
 #include <QString>
 
-#include <memory>
 #include <optional>
-
-class QPainter;
+#include <vector>
 
 namespace wtd {
 
 // The small drawing surface the meter paints on: an RGB32 QImage with a pen, a brush and a font,
-// and the pixel coverage of the platform drawing layer the meter was designed on. Lines,
-// rectangles, polygons, bitmaps and single pixels are written straight into the image; only text
-// goes through a QPainter. Without an image every operation does nothing.
+// and the pixel coverage of the platform drawing layer the meter was designed on. Everything is
+// written straight into the image; a string is rendered once by QPainter into a coverage mask, kept
+// per font and string, and blended in the font colour from then on. Without an image nothing is
+// drawn.
 class MeterCanvas
 {
 public:
@@ -42,14 +40,12 @@ public:
     MeterCanvas(const MeterCanvas &) = delete;
     MeterCanvas &operator=(const MeterCanvas &) = delete;
 
-    // Points the canvas at `image` (Format_RGB32, or nullptr). The image must not be resized or
-    // replaced while the canvas draws on it; call finish() or setImage() again first.
+    // Points the canvas at `image` (Format_RGB32, or nullptr). The image must not be resized,
+    // replaced or shared while the canvas draws on it; call setImage() again after any of these.
     void setImage(QImage *image);
     QImage *image() const { return m_image; }
     int width() const { return m_width; }
     int height() const { return m_height; }
-    // Ends text drawing so the image may be used elsewhere.
-    void finish();
 
     void setPenColor(TColor color) { m_penColor = color; }
     TColor penColor() const { return m_penColor; }
@@ -99,16 +95,23 @@ public:
     static TColor transparentColorOf(const QImage &bitmap);
 
 private:
+    // Coverage (0 … 255) of a rendered string; (dx, dy) is the mask's top-left corner relative to
+    // the top-left corner of the text's line box.
+    struct TextMask
+    {
+        int dx = 0, dy = 0, w = 0, h = 0;
+        std::vector<uchar> coverage;
+    };
+
     QRgb *row(int y) const { return reinterpret_cast<QRgb *>(m_bits + qsizetype(y) * m_stride); }
-    QPainter *textPainter();
-    const QStaticText &staticText(const QString &text);
+    const QFontMetrics &metrics();
+    const TextMask &textMask(const QString &text);
 
     QImage *m_image = nullptr;
     uchar *m_bits = nullptr;
     qsizetype m_stride = 0;
     int m_width = 0;
     int m_height = 0;
-    std::unique_ptr<QPainter> m_painter;
 
     TColor m_penColor = clBlack;
     int m_penWidth = 1;
@@ -120,7 +123,7 @@ private:
     TColor m_fontColor = clBlack;
     std::optional<QFontMetrics> m_metrics;
     QHash<QString, int> m_widths;
-    QHash<QString, QStaticText> m_texts;
+    QHash<QString, TextMask> m_masks;
 };
 
 } // namespace wtd

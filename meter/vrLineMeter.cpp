@@ -326,7 +326,6 @@ TvrLineMeter::TvrLineMeter(QWidget *owner)
 
 TvrLineMeter::~TvrLineMeter()
 {
-    m_imageCanvas.setImage(nullptr);
     for (QObject *sub : std::initializer_list<QObject *> {FScale, FRegion1, FRegion2, FRegion3,
                                                           FSetPoint, FPeakMin, FPeakMax, FValue})
         delete sub;
@@ -502,11 +501,7 @@ void TvrLineMeter::Paint()
         struct Restore
         {
             TvrLineMeter *meter;
-            ~Restore()
-            {
-                meter->m_imageCanvas.finish();
-                meter->DestCanvas = &meter->m_ownCanvas;
-            }
+            ~Restore() { meter->DestCanvas = &meter->m_ownCanvas; }
         } restore {this};
         DestCanvas = &m_imageCanvas;
         CalcMeterRect();
@@ -713,7 +708,19 @@ void TvrLineMeter::DrawTicks()
 
 QString TvrLineMeter::FormatScaleValue(double value)
 {
-    return formatScaleLabel(value, FScale->Fdecimals, FScale->FFormatText);
+    const QLocale locale;
+    if (m_labelDecimals != FScale->Fdecimals || m_labelPattern != FScale->FFormatText
+        || m_labelLocale != locale || m_labels.size() > 256) {
+        m_labels.clear();
+        m_labelDecimals = FScale->Fdecimals;
+        m_labelPattern = FScale->FFormatText;
+        m_labelLocale = locale;
+    }
+    auto it = m_labels.constFind(value);
+    if (it == m_labels.constEnd())
+        it = m_labels.insert(
+            value, formatScaleLabel(value, FScale->Fdecimals, FScale->FFormatText, locale));
+    return *it;
 }
 
 void TvrLineMeter::DrawRegions()

@@ -4,6 +4,7 @@
 #include "MeterCanvas.h"
 #include "vrTypemeter.h"
 
+#include <QHash>
 #include <QImage>
 #include <QLocale>
 #include <QObject>
@@ -320,6 +321,11 @@ private:
     wtd::MeterCanvas m_imageCanvas;
     wtd::MeterCanvas m_ownCanvas;
     int m_paintCount = 0;
+    // Label texts of the current Decimals, FormatText and locale, by value.
+    QHash<double, QString> m_labels;
+    int m_labelDecimals = 0;
+    QString m_labelPattern;
+    QLocale m_labelLocale;
     bool m_inPaintEvent = false;
     bool m_blitOnly = false;
 };
