@@ -1,7 +1,5 @@
 #include "TrackBar.h"
 
-#include "Format.h"
-
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -147,7 +145,7 @@ void TrackBar::settingsChanged()
 
 QString TrackBar::tickLabel(int k) const
 {
-    return wtd::format(m_valueFormat, {tickValue(m_range, k)}, locale());
+    return wtd::trackbar::tickLabel(m_range, k, m_valueFormat, locale());
 }
 
 int TrackBar::labelWidth() const

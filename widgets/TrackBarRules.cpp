@@ -1,5 +1,7 @@
 #include "TrackBarRules.h"
 
+#include "Format.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -16,6 +18,11 @@ int tickCount(const Range &r)
 double tickValue(const Range &r, int k)
 {
     return r.minimum + k * r.step;
+}
+
+QString tickLabel(const Range &r, int k, const QString &format, const QLocale &locale)
+{
+    return wtd::format(format, {tickValue(r, k)}, locale);
 }
 
 double valueAt(double fromBottom, double length, const Range &r)

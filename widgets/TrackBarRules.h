@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QLocale>
+#include <QString>
+
 #include <optional>
 
 // The arithmetic of the vertical track bar, apart from any window: tick count, the mapping between
@@ -25,6 +28,9 @@ int tickCount(const Range &r);
 // Value of tick k (k = 0 at the bottom): minimum + k * step, whatever the count's rounding left
 // over.
 double tickValue(const Range &r, int k);
+
+// Label of tick k: its value through the printf-like `format` ("%g W"), in `locale`.
+QString tickLabel(const Range &r, int k, const QString &format, const QLocale &locale);
 
 // Value of a point `fromBottom` pixels above the bottom of a track `length` pixels long. Not
 // clamped.
