@@ -114,10 +114,8 @@ void SpinnerPair::click(Button b)
 
 void SpinnerPair::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton || m_pressed != Button::None) {
-        event->ignore();
+    if (event->button() != Qt::LeftButton || m_pressed != Button::None)
         return;
-    }
     const Button b = buttonAt(event->position().toPoint());
     if (b == Button::None)
         return;
@@ -148,10 +146,8 @@ void SpinnerPair::mouseMoveEvent(QMouseEvent *event)
 
 void SpinnerPair::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton || m_pressed == Button::None) {
-        event->ignore();
+    if (event->button() != Qt::LeftButton || m_pressed == Button::None)
         return;
-    }
     const Button pressed = m_pressed;
     const Button under = buttonAt(event->position().toPoint());
     endPress();
