@@ -19,8 +19,7 @@ using namespace wtd;
 
 namespace {
 
-// The layout's fonts are given in points at 96 dpi; pixel sizes keep them independent of the
-// screen.
+// The layout's point sizes are meant for 96 dpi; pixel sizes keep the box alike on any screen.
 QFont layoutFont(const QString &family, int pixelSize, bool bold = false)
 {
     QFont font(family);
