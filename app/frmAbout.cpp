@@ -1,0 +1,219 @@
+#include "frmAbout.h"
+
+#include "AppIcon.h"
+#include "Bevel.h"
+#include "Colors.h"
+#include "GradientPanel.h"
+#include "RichLabel.h"
+#include "ScrollStrip.h"
+#include "VersionInfo.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+
+using namespace wtd;
+
+namespace {
+
+// The layout's point sizes are meant for 96 dpi; pixel sizes keep the box alike on any screen.
+QFont layoutFont(const QString &family, int pixelSize, bool bold = false)
+{
+    QFont font(family);
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+void setTextColor(QWidget *widget, TColor color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, toQColor(color));
+    widget->setPalette(palette);
+}
+
+QLabel *addLabel(QWidget *form, const char *name, const QString &text, QPoint at)
+{
+    auto *label = new QLabel(text, form);
+    label->setObjectName(QLatin1String(name));
+    label->setTextFormat(Qt::PlainText);
+    label->move(at);
+    label->adjustSize();
+    return label;
+}
+
+QLabel *addImage(QWidget *form, const char *name, const QRect &box)
+{
+    auto *image = new QLabel(form);
+    image->setObjectName(QLatin1String(name));
+    image->setGeometry(box);
+    image->setScaledContents(true);
+    return image;
+}
+
+} // namespace
+
+TfmAbout::TfmAbout(QWidget *owner)
+    : QDialog(owner)
+{
+    buildControls();
+    ExeInfo1->readOwn();
+    FormCreate();
+}
+
+TfmAbout::TfmAbout(QWidget *owner, const VersionResource &versionInfo)
+    : QDialog(owner)
+{
+    buildControls();
+    ExeInfo1->read(versionInfo);
+    FormCreate();
+}
+
+void TfmAbout::buildControls()
+{
+    setObjectName(QStringLiteral("fmAbout"));
+    setWindowTitle(QStringLiteral("A propos..."));
+    // A title bar without system menu, minimise, maximise or close box.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(305, 193);
+    setModal(true);
+    setFont(layoutFont(QStringLiteral("Arial"), 11));
+
+    VrGradient1 = new GradientPanel(this);
+    VrGradient1->setObjectName(QStringLiteral("VrGradient1"));
+    VrGradient1->setGeometry(0, 0, 305, 193);
+    VrGradient1->setColors(clAqua, clBlue);
+
+    lblInitStatus = new QLabel(QStringLiteral("Initialisation en cours..."), this);
+    lblInitStatus->setObjectName(QStringLiteral("lblInitStatus"));
+    lblInitStatus->setTextFormat(Qt::PlainText);
+    lblInitStatus->setGeometry(8, 152, 289, 14);
+    lblInitStatus->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    lblInitStatus->setFont(layoutFont(QStringLiteral("Arial"), 11, true));
+    setTextColor(lblInitStatus, clYellow);
+    lblInitStatus->hide();
+
+    lblThanks = addLabel(this, "lblThanks", QStringLiteral("Remerciements"), {8, 144});
+    setTextColor(lblThanks, clSilver);
+
+    ProgramIcon = addImage(this, "ProgramIcon", {16, 16, 32, 32});
+
+    Bevel2 = new Bevel(this);
+    Bevel2->setObjectName(QStringLiteral("Bevel2"));
+    Bevel2->setGeometry(16, 56, 273, 9);
+
+    const QPixmap bullet(QStringLiteral(":/about/bullet.png"));
+    const auto addBulletLine = [&](const char *imageName, int top, const char *captionName,
+                                   const QString &caption, QLabel *&image, QLabel *&label) {
+        image = addImage(this, imageName, {16, top, 12, 12});
+        image->setPixmap(bullet);
+        label = addLabel(this, captionName, caption, {32, top});
+        setTextColor(label, clMaroon);
+    };
+    addBulletLine("Image1", 72, "Version", QStringLiteral("Version :"), Image1, Version);
+    addBulletLine("Image2", 88, "Copyright", QStringLiteral("Copyright :"), Image2, Copyright);
+    addBulletLine("Image3", 104, "Comments", QStringLiteral("Commentaires :"), Image3, Comments);
+
+    Bevel1 = new Bevel(this);
+    Bevel1->setObjectName(QStringLiteral("Bevel1"));
+    Bevel1->setGeometry(8, 136, 289, 9);
+
+    Label2 = new QLabel(QStringLiteral("Indicateur niveau pression acoustique"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setTextFormat(Qt::PlainText);
+    Label2->setGeometry(106, 40, 183, 14);
+    Label2->setAlignment(Qt::AlignRight | Qt::AlignTop);
+
+    RTFLabel1 = new RichLabel(this);
+    RTFLabel1->setObjectName(QStringLiteral("RTFLabel1"));
+    RTFLabel1->setGeometry(72, 8, 225, 33);
+    RTFLabel1->setFont(layoutFont(QStringLiteral("Arial"), 24, true));
+    RTFLabel1->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    RTFLabel1->setRuns({{QStringLiteral("Watts"), clRed},
+                        {QStringLiteral("To"), std::nullopt},
+                        {QStringLiteral("Decibels"), clRed}});
+
+    lblVersion = addLabel(this, "lblVersion", QString(), {112, 72});
+    lblCopyright = addLabel(this, "lblCopyright", QString(), {112, 88});
+    lblComments = addLabel(this, "lblComments", QString(), {112, 104});
+    for (QLabel *value : {lblVersion, lblCopyright, lblComments})
+        setTextColor(value, clYellow);
+
+    btnOK = new QPushButton(QStringLiteral("OK"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK->setGeometry(216, 160, 81, 25);
+    btnOK->setDefault(true);
+    btnOK->setFocus();
+    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
+
+    JvScrollText1 = new ScrollStrip(this);
+    JvScrollText1->setObjectName(QStringLiteral("JvScrollText1"));
+    JvScrollText1->setGeometry(8, 160, 200, 25);
+    JvScrollText1->setFont(layoutFont(QStringLiteral("MS Sans Serif"), 11));
+    JvScrollText1->setColors(clBlue, clAqua);
+    JvScrollText1->setInterval(100);
+    JvScrollText1->setStep(1);
+
+    ExeInfo1 = new VersionInfo(this);
+    ExeInfo1->setObjectName(QStringLiteral("ExeInfo1"));
+}
+
+void TfmAbout::FormCreate()
+{
+    JvScrollText1->setActive(true);
+    ProgramIcon->setPixmap(applicationIcon().pixmap(QSize(32, 32)));
+    lblVersion->setText(ExeInfo1->value(u"FileVersion"));
+    lblCopyright->setText(ExeInfo1->value(u"LegalCopyright"));
+    lblComments->setText(ExeInfo1->value(u"Comments"));
+    for (QLabel *value : {lblVersion, lblCopyright, lblComments})
+        value->adjustSize();
+}
+
+void TfmAbout::FormCloseQuery(bool &canClose)
+{
+    JvScrollText1->setActive(false);
+    canClose = true;
+}
+
+void TfmAbout::done(int result)
+{
+    bool canClose = true;
+    FormCloseQuery(canClose);
+    if (canClose)
+        QDialog::done(result);
+}
+
+void TfmAbout::closeEvent(QCloseEvent *event)
+{
+    // A visible dialog turns the close into reject(), which reaches done().
+    if (isVisible()) {
+        QDialog::closeEvent(event);
+        return;
+    }
+    bool canClose = true;
+    FormCloseQuery(canClose);
+    event->setAccepted(canClose);
+}
+
+void TfmAbout::showEvent(QShowEvent *event)
+{
+    if (!event->spontaneous())
+        centreOnScreen();
+    QDialog::showEvent(event);
+}
+
+void TfmAbout::centreOnScreen()
+{
+    const QWidget *owner = parentWidget();
+    QScreen *screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    const QSize box = frameGeometry().size();
+    move(area.x() + (area.width() - box.width()) / 2,
+         area.y() + (area.height() - box.height()) / 2);
+}

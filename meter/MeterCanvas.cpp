@@ -1,0 +1,350 @@
+#include "MeterCanvas.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace wtd {
+
+namespace {
+
+constexpr QRgb rgbOf(TColor c)
+{
+    return toQRgb(c);
+}
+
+} // namespace
+
+MeterCanvas::MeterCanvas(QImage *image)
+{
+    setImage(image);
+}
+
+MeterCanvas::~MeterCanvas() = default;
+
+void MeterCanvas::setImage(QImage *image)
+{
+    m_image = image;
+    m_bits = nullptr;
+    m_width = m_height = 0;
+    m_stride = 0;
+    if (!m_image || m_image->isNull())
+        return;
+    if (m_image->format() != QImage::Format_RGB32 && m_image->format() != QImage::Format_ARGB32)
+        *m_image = m_image->convertToFormat(QImage::Format_RGB32);
+    m_bits = m_image->bits(); // detaches a shared image before it is drawn on
+    m_stride = m_image->bytesPerLine();
+    m_width = m_image->width();
+    m_height = m_image->height();
+}
+
+void MeterCanvas::setBrushColor(TColor color)
+{
+    m_brushColor = color;
+    m_brushSolid = true;
+}
+
+void MeterCanvas::setFont(const QFont &font, TColor color)
+{
+    m_fontColor = color;
+    if (m_metrics && font == m_font)
+        return;
+    m_font = font;
+    m_metrics.emplace(m_font);
+    m_widths.clear();
+    m_masks.clear();
+}
+
+void MeterCanvas::moveTo(int x, int y)
+{
+    m_penPos = QPoint(x, y);
+}
+
+void MeterCanvas::lineTo(int x, int y)
+{
+    const QPoint from = m_penPos;
+    m_penPos = QPoint(x, y);
+    if (!m_bits)
+        return;
+    const std::int64_t dx = std::int64_t(x) - from.x();
+    const std::int64_t dy = std::int64_t(y) - from.y();
+    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+    const std::int64_t n = xMajor ? std::llabs(dx) : std::llabs(dy); // pixels drawn: 0 … n − 1
+    if (n == 0)
+        return;
+    const std::int64_t major0 = xMajor ? from.x() : from.y();
+    const std::int64_t minor0 = xMajor ? from.y() : from.x();
+    const int majorSign = (xMajor ? dx : dy) > 0 ? 1 : -1;
+    const std::int64_t dMinor = xMajor ? dy : dx;
+    const std::int64_t majorLimit = xMajor ? m_width : m_height;
+    const std::int64_t minorLimit = xMajor ? m_height : m_width;
+
+    // Only the steps whose major coordinate lies inside the image.
+    std::int64_t first = 0, last = n - 1;
+    if (majorSign > 0) {
+        first = std::max(first, -major0);
+        last = std::min(last, majorLimit - 1 - major0);
+    } else {
+        first = std::max(first, major0 - (majorLimit - 1));
+        last = std::min(last, major0);
+    }
+    const QRgb c = rgbOf(m_penColor);
+    const std::int64_t absMinor = std::llabs(dMinor);
+    const int minorSign = dMinor < 0 ? -1 : 1;
+    for (std::int64_t i = first; i <= last; ++i) {
+        const std::int64_t major = major0 + majorSign * i;
+        // Nearest minor position, halves away from the start point.
+        const std::int64_t off = absMinor == 0 ? 0 : (2 * i * absMinor + n) / (2 * n);
+        const std::int64_t minor = minor0 + minorSign * off;
+        if (minor < 0 || minor >= minorLimit)
+            continue;
+        if (xMajor)
+            row(int(minor))[major] = c;
+        else
+            row(int(major))[minor] = c;
+    }
+}
+
+void MeterCanvas::fillRect(int left, int top, int right, int bottom)
+{
+    if (!m_bits || left == right || top == bottom)
+        return;
+    std::int64_t x0 = left, x1 = right, y0 = top, y1 = bottom; // half-open ranges
+    if (x0 > x1) {
+        x0 = std::int64_t(right) + 1;
+        x1 = std::int64_t(left) + 1;
+    }
+    if (y0 > y1) {
+        y0 = std::int64_t(bottom) + 1;
+        y1 = std::int64_t(top) + 1;
+    }
+    x0 = std::max<std::int64_t>(x0, 0);
+    y0 = std::max<std::int64_t>(y0, 0);
+    x1 = std::min<std::int64_t>(x1, m_width);
+    y1 = std::min<std::int64_t>(y1, m_height);
+    if (x0 >= x1 || y0 >= y1)
+        return;
+    const QRgb c = rgbOf(m_brushColor);
+    for (std::int64_t y = y0; y < y1; ++y)
+        std::fill(row(int(y)) + x0, row(int(y)) + x1, c);
+}
+
+void MeterCanvas::polygon(const QPoint *points, int count)
+{
+    if (!m_bits || !points || count < 2)
+        return;
+    if (m_brushSolid && count >= 3) {
+        int minY = points[0].y(), maxY = points[0].y();
+        for (int i = 1; i < count; ++i) {
+            minY = std::min(minY, points[i].y());
+            maxY = std::max(maxY, points[i].y());
+        }
+        const int y0 = std::max(minY, 0);
+        const int y1 = std::min<std::int64_t>(std::int64_t(maxY), m_height - 1);
+        const QRgb c = rgbOf(m_brushColor);
+        std::vector<double> xs;
+        xs.reserve(size_t(count));
+        for (int y = y0; y <= y1; ++y) {
+            const double yc = y + 0.5;
+            xs.clear();
+            for (int i = 0; i < count; ++i) {
+                const QPoint a = points[i];
+                const QPoint b = points[(i + 1) % count];
+                if (a.y() == b.y())
+                    continue;
+                const double ya = a.y(), yb = b.y();
+                if ((yc >= ya && yc < yb) || (yc >= yb && yc < ya))
+                    xs.push_back(a.x() + (yc - ya) * (double(b.x()) - a.x()) / (yb - ya));
+            }
+            std::sort(xs.begin(), xs.end());
+            for (size_t k = 0; k + 1 < xs.size(); k += 2) {
+                // Pixels whose centre lies in [xs[k], xs[k + 1]).
+                const double from = std::clamp(std::ceil(xs[k] - 0.5), 0.0, double(m_width));
+                const double to = std::clamp(std::ceil(xs[k + 1] - 0.5), 0.0, double(m_width));
+                if (from < to)
+                    std::fill(row(y) + int(from), row(y) + int(to), c);
+            }
+        }
+    }
+    moveTo(points[count - 1].x(), points[count - 1].y());
+    for (int i = 0; i < count; ++i)
+        lineTo(points[i].x(), points[i].y());
+}
+
+const QFontMetrics &MeterCanvas::metrics()
+{
+    if (!m_metrics)
+        m_metrics.emplace(m_font);
+    return *m_metrics;
+}
+
+int MeterCanvas::textWidth(const QString &text)
+{
+    auto it = m_widths.constFind(text);
+    if (it != m_widths.constEnd())
+        return *it;
+    const int w = metrics().horizontalAdvance(text);
+    if (m_widths.size() > 256)
+        m_widths.clear();
+    m_widths.insert(text, w);
+    return w;
+}
+
+int MeterCanvas::textHeight(const QString &)
+{
+    return metrics().height();
+}
+
+const MeterCanvas::TextMask &MeterCanvas::textMask(const QString &text)
+{
+    auto it = m_masks.constFind(text);
+    if (it != m_masks.constEnd())
+        return *it;
+    if (m_masks.size() > 256)
+        m_masks.clear();
+
+    // One line: line breaks are drawn as blanks.
+    QString line = text;
+    for (QChar &ch : line) {
+        if (ch == u'\n' || ch == u'\r' || ch == QChar::LineSeparator
+            || ch == QChar::ParagraphSeparator)
+            ch = u' ';
+    }
+    const QFontMetrics &fm = metrics();
+    const int pad = fm.height() + 2; // room for glyphs reaching out of their line box
+    const int tw = std::max(fm.horizontalAdvance(line), 0);
+    QImage canvas(tw + 2 * pad, fm.height() + 2 * pad, QImage::Format_RGB32);
+    canvas.fill(0xFF000000u);
+    {
+        QPainter p(&canvas);
+        p.setFont(m_font);
+        p.setPen(Qt::white);
+        p.drawText(QPointF(pad, pad + fm.ascent()), line);
+    }
+    // White on black leaves the coverage in every channel; keep the inked box only.
+    int x0 = canvas.width(), y0 = canvas.height(), x1 = -1, y1 = -1;
+    for (int y = 0; y < canvas.height(); ++y) {
+        const QRgb *s = reinterpret_cast<const QRgb *>(canvas.constScanLine(y));
+        for (int x = 0; x < canvas.width(); ++x) {
+            if (qGreen(s[x]) != 0) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+        }
+    }
+    TextMask mask;
+    if (x1 >= x0) {
+        mask.dx = x0 - pad;
+        mask.dy = y0 - pad;
+        mask.w = x1 - x0 + 1;
+        mask.h = y1 - y0 + 1;
+        mask.coverage.resize(size_t(mask.w) * size_t(mask.h));
+        for (int y = 0; y < mask.h; ++y) {
+            const QRgb *s = reinterpret_cast<const QRgb *>(canvas.constScanLine(y0 + y)) + x0;
+            for (int x = 0; x < mask.w; ++x)
+                mask.coverage[size_t(y) * size_t(mask.w) + size_t(x)] = uchar(qGreen(s[x]));
+        }
+    }
+    return *m_masks.insert(text, std::move(mask));
+}
+
+void MeterCanvas::textRect(const QRect &rect, const QString &text, int flags)
+{
+    if (!m_bits || text.isEmpty())
+        return;
+    const QRect clip = rect.intersected(QRect(0, 0, m_width, m_height));
+    if (clip.isEmpty())
+        return;
+    const int tw = textWidth(text);
+    const int th = textHeight(text);
+    // rect is given by exclusive right and bottom edges, as the platform's rectangles are.
+    const std::int64_t right = std::int64_t(rect.left()) + rect.width();
+    const std::int64_t bottom = std::int64_t(rect.top()) + rect.height();
+    std::int64_t x = rect.left();
+    if (flags & dtCenter)
+        x = rect.left() + (rect.width() - tw) / 2;
+    else if (flags & dtRight)
+        x = right - tw;
+    std::int64_t y = rect.top();
+    if (flags & dtBottom)
+        y = bottom - th;
+    else if (flags & dtVCenter)
+        y = rect.top() + (rect.height() - th) / 2;
+
+    const TextMask &mask = textMask(text);
+    const std::int64_t mx = x + mask.dx, my = y + mask.dy;
+    const std::int64_t cx0 = std::max<std::int64_t>(clip.left(), mx);
+    const std::int64_t cy0 = std::max<std::int64_t>(clip.top(), my);
+    const std::int64_t cx1 = std::min<std::int64_t>(std::int64_t(clip.right()) + 1, mx + mask.w);
+    const std::int64_t cy1 = std::min<std::int64_t>(std::int64_t(clip.bottom()) + 1, my + mask.h);
+    const int r = redOf(m_fontColor), g = greenOf(m_fontColor), b = blueOf(m_fontColor);
+    for (std::int64_t py = cy0; py < cy1; ++py) {
+        const uchar *cov = mask.coverage.data() + size_t(py - my) * size_t(mask.w);
+        QRgb *d = row(int(py));
+        for (std::int64_t px = cx0; px < cx1; ++px) {
+            const int a = cov[px - mx];
+            if (a == 0)
+                continue;
+            const QRgb old = d[px];
+            const auto mix = [a](int from, int to) {
+                return (from * (255 - a) + to * a + 127) / 255;
+            };
+            d[px] = qRgb(mix(qRed(old), r), mix(qGreen(old), g), mix(qBlue(old), b));
+        }
+    }
+}
+
+void MeterCanvas::drawBitmap(int x, int y, const QImage &bitmap, TColor transparent, bool mirrorX,
+                             bool mirrorY)
+{
+    if (!m_bits || bitmap.isNull())
+        return;
+    const QImage src = (bitmap.format() == QImage::Format_RGB32)
+        ? bitmap
+        : bitmap.convertToFormat(QImage::Format_RGB32);
+    const QRgb skip = rgbOf(transparent) & 0xFFFFFF;
+    const int bw = src.width(), bh = src.height();
+    for (int j = 0; j < bh; ++j) {
+        const std::int64_t dy = mirrorY ? std::int64_t(y) - j : std::int64_t(y) + j;
+        if (dy < 0 || dy >= m_height)
+            continue;
+        const QRgb *s = reinterpret_cast<const QRgb *>(src.constScanLine(j));
+        QRgb *d = row(int(dy));
+        for (int i = 0; i < bw; ++i) {
+            const std::int64_t dx = mirrorX ? std::int64_t(x) - i : std::int64_t(x) + i;
+            if (dx < 0 || dx >= m_width || (s[i] & 0xFFFFFF) == skip)
+                continue;
+            d[dx] = 0xFF000000u | s[i];
+        }
+    }
+}
+
+TColor MeterCanvas::pixel(int x, int y) const
+{
+    if (!m_bits || x < 0 || y < 0 || x >= m_width || y >= m_height)
+        return clBlack;
+    return fromQRgb(row(y)[x]);
+}
+
+void MeterCanvas::setPixel(int x, int y, TColor color)
+{
+    if (!m_bits || x < 0 || y < 0 || x >= m_width || y >= m_height)
+        return;
+    row(y)[x] = rgbOf(color);
+}
+
+TColor MeterCanvas::transparentColorOf(const QImage &bitmap)
+{
+    if (bitmap.isNull())
+        return clWhite;
+    if (bitmap.format() == QImage::Format_Mono || bitmap.format() == QImage::Format_MonoLSB)
+        return clWhite;
+    return fromQRgb(bitmap.pixel(0, bitmap.height() - 1));
+}
+
+} // namespace wtd

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "Colors.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QHash>
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace wtd {
+
+// The small drawing surface the meter paints on: an RGB32 QImage with a pen, a brush and a font,
+// and the pixel coverage of the platform drawing layer the meter was designed on. Everything is
+// written straight into the image; a string is rendered once by QPainter into a coverage mask, kept
+// per font and string, and blended in the font colour from then on. Without an image nothing is
+// drawn.
+class MeterCanvas
+{
+public:
+    // Text flags (the values of the platform's text-drawing flags).
+    enum TextFlag : int {
+        dtLeft = 0x0,
+        dtCenter = 0x1,
+        dtRight = 0x2,
+        dtTop = 0x0,
+        dtVCenter = 0x4,
+        dtBottom = 0x8,
+        dtSingleLine = 0x20,
+        dtNoPrefix = 0x800,
+    };
+
+    explicit MeterCanvas(QImage *image = nullptr);
+    ~MeterCanvas();
+    MeterCanvas(const MeterCanvas &) = delete;
+    MeterCanvas &operator=(const MeterCanvas &) = delete;
+
+    // Points the canvas at `image` (Format_RGB32, or nullptr). The image must not be resized,
+    // replaced or shared while the canvas draws on it; call setImage() again after any of these.
+    void setImage(QImage *image);
+    QImage *image() const { return m_image; }
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+
+    void setPenColor(TColor color) { m_penColor = color; }
+    TColor penColor() const { return m_penColor; }
+    void setPenWidth(int width) { m_penWidth = width; }
+    int penWidth() const { return m_penWidth; }
+    // Setting a brush colour makes the brush solid.
+    void setBrushColor(TColor color);
+    void setBrushClear() { m_brushSolid = false; }
+    TColor brushColor() const { return m_brushColor; }
+    bool isBrushSolid() const { return m_brushSolid; }
+    void setFont(const QFont &font, TColor color);
+    const QFont &font() const { return m_font; }
+
+    void moveTo(int x, int y);
+    // A one-pixel line from the current point up to, not including, (x, y), which becomes current.
+    void lineTo(int x, int y);
+    void line(int x1, int y1, int x2, int y2)
+    {
+        moveTo(x1, y1);
+        lineTo(x2, y2);
+    }
+
+    // Columns left … right − 1 and rows top … bottom − 1 in the brush colour; a reversed pair
+    // covers right + 1 … left (or bottom + 1 … top), equal edges cover nothing.
+    void fillRect(int left, int top, int right, int bottom);
+
+    // Interior (pixel centres inside, alternate rule) in the brush colour when the brush is solid,
+    // then the closed outline in the pen colour.
+    void polygon(const QPoint *points, int count);
+
+    int textWidth(const QString &text);
+    int textHeight(const QString &text);
+    // One line of text in the font colour, aligned by `flags` in rect (left, top, right, bottom
+    // exclusive), clipped to it, without background and without mnemonic-prefix processing.
+    void textRect(const QRect &rect, const QString &text, int flags);
+
+    // The bitmap's pixel (0, 0) lands on (x, y); mirrored columns go right-to-left from x, mirrored
+    // rows bottom-to-top from y. Pixels of colour `transparent` are skipped.
+    void drawBitmap(int x, int y, const QImage &bitmap, TColor transparent, bool mirrorX,
+                    bool mirrorY);
+
+    // Reading outside the image gives black; writing outside it does nothing.
+    TColor pixel(int x, int y) const;
+    void setPixel(int x, int y, TColor color);
+
+    // The bitmap's own transparent colour: its bottom-left pixel, white for a two-colour bitmap.
+    static TColor transparentColorOf(const QImage &bitmap);
+
+private:
+    // Coverage (0 … 255) of a rendered string; (dx, dy) is the mask's top-left corner relative to
+    // the top-left corner of the text's line box.
+    struct TextMask
+    {
+        int dx = 0, dy = 0, w = 0, h = 0;
+        std::vector<uchar> coverage;
+    };
+
+    QRgb *row(int y) const { return reinterpret_cast<QRgb *>(m_bits + qsizetype(y) * m_stride); }
+    const QFontMetrics &metrics();
+    const TextMask &textMask(const QString &text);
+
+    QImage *m_image = nullptr;
+    uchar *m_bits = nullptr;
+    qsizetype m_stride = 0;
+    int m_width = 0;
+    int m_height = 0;
+
+    TColor m_penColor = clBlack;
+    int m_penWidth = 1;
+    TColor m_brushColor = clWhite;
+    bool m_brushSolid = true;
+    QPoint m_penPos;
+
+    QFont m_font;
+    TColor m_fontColor = clBlack;
+    std::optional<QFontMetrics> m_metrics;
+    QHash<QString, int> m_widths;
+    QHash<QString, TextMask> m_masks;
+};
+
+} // namespace wtd

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "Colors.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+// Periodic tick that repeats a held spinner button. The widget runs on a QTimer by default; a test
+// gives it one driven by a clock of its own.
+class RepeatTimer
+{
+public:
+    virtual ~RepeatTimer() = default;
+    // Calls `tick` every `intervalMs` from now until stop() or the next start().
+    virtual void start(int intervalMs, std::function<void()> tick) = 0;
+    virtual void stop() = 0;
+};
+
+// Up button over down button in one control. A button clicks once when released over it; held down
+// it also clicks repeatedly, first after firstRepeatMs and then every repeatMs while the pointer
+// stays over it. Releasing elsewhere, hiding, disabling or losing the pointer ends the press
+// without a click.
+class SpinnerPair : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int firstRepeatMs = 400;
+    static constexpr int repeatMs = 100;
+
+    enum class Button { None, Up, Down };
+
+    explicit SpinnerPair(QWidget *parent = nullptr);
+    ~SpinnerPair() override;
+
+    wtd::TColor paletteLow() const { return m_paletteLow; }
+    void setPaletteLow(wtd::TColor color);
+    wtd::TColor paletteHigh() const { return m_paletteHigh; }
+    void setPaletteHigh(wtd::TColor color);
+    wtd::TColor backgroundColor() const { return m_backgroundColor; }
+    void setBackgroundColor(wtd::TColor color);
+
+    // Replaces the repeat timer; ends a press in progress.
+    void setRepeatTimer(std::unique_ptr<RepeatTimer> timer);
+
+    Button pressedButton() const { return m_pressed; }
+    // The button under a point of the widget: the upper half is Up, the lower half Down.
+    Button buttonAt(QPoint point) const;
+
+    QSize sizeHint() const override;
+
+Q_SIGNALS:
+    void upClick();
+    void downClick();
+
+protected:
+    bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    QRect buttonRect(Button b) const;
+    void click(Button b);
+    void repeatTick();
+    void endPress();
+    void setHover(Button b);
+
+    wtd::TColor m_paletteLow = wtd::clGreen;
+    wtd::TColor m_paletteHigh = wtd::clLime;
+    wtd::TColor m_backgroundColor = wtd::clBlack;
+    std::unique_ptr<RepeatTimer> m_timer;
+    Button m_pressed = Button::None;
+    Button m_hover = Button::None;
+    bool m_firstRepeatDone = false;
+};

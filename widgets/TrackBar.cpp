@@ -1,0 +1,392 @@
+#include "TrackBar.h"
+
+#include <QFocusEvent>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+using namespace wtd::trackbar;
+
+namespace {
+
+constexpr int thumbWidth = 24;
+constexpr int thumbHeight = 17; // odd: centred on its value's row
+constexpr int trackWidth = 6;
+constexpr int gap = 3;
+constexpr qreal thumbRounding = 5; // corner ellipse of 10 x 10
+
+// Label widths are measured on every label up to this count, on the two end labels beyond it.
+constexpr int measuredLabels = 500;
+
+std::optional<Key> keyOf(int qtKey)
+{
+    switch (qtKey) {
+    case Qt::Key_Up:
+        return Key::Up;
+    case Qt::Key_Right:
+        return Key::Right;
+    case Qt::Key_Down:
+        return Key::Down;
+    case Qt::Key_Left:
+        return Key::Left;
+    case Qt::Key_Home:
+        return Key::Home;
+    case Qt::Key_End:
+        return Key::End;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+TrackBar::TrackBar(QWidget *parent)
+    : QWidget(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TrackBar::setMinimum(double value)
+{
+    if (!std::isfinite(value) || value == m_range.minimum)
+        return;
+    m_range.minimum = value;
+    if (m_position < value)
+        m_position = value;
+    settingsChanged();
+}
+
+void TrackBar::setMaximum(double value)
+{
+    if (!std::isfinite(value) || value == m_range.maximum)
+        return;
+    m_range.maximum = value;
+    if (m_position > value)
+        m_position = value;
+    settingsChanged();
+}
+
+void TrackBar::setPosition(double value)
+{
+    if (!acceptsPosition(value, m_position, m_range))
+        return;
+    m_position = value;
+    repaint();
+    Q_EMIT positionChanged(m_position);
+}
+
+void TrackBar::setStep(double value)
+{
+    if (!(value > 0) || !std::isfinite(value) || value == m_range.step)
+        return;
+    m_range.step = value;
+    settingsChanged();
+}
+
+void TrackBar::setSnapMargin(double value)
+{
+    if (std::isnan(value) || value == m_snapMargin)
+        return;
+    m_snapMargin = value;
+}
+
+void TrackBar::setSnapToTickMarks(bool on)
+{
+    m_snapToTickMarks = on;
+}
+
+void TrackBar::setValueFormat(const QString &format)
+{
+    if (format == m_valueFormat)
+        return;
+    m_valueFormat = format;
+    settingsChanged();
+}
+
+void TrackBar::setTickMarkSize(int size)
+{
+    size = std::max(0, size);
+    if (size == m_tickMarkSize)
+        return;
+    m_tickMarkSize = size;
+    settingsChanged();
+}
+
+void TrackBar::setTickMarkColor(wtd::TColor color)
+{
+    if (color == m_tickMarkColor)
+        return;
+    m_tickMarkColor = color;
+    update();
+}
+
+void TrackBar::setBackgroundColor(wtd::TColor color)
+{
+    if (color == m_backgroundColor)
+        return;
+    m_backgroundColor = color;
+    update();
+}
+
+void TrackBar::settingsChanged()
+{
+    m_labelWidth = -1;
+    updateGeometry();
+    update();
+}
+
+QString TrackBar::tickLabel(int k) const
+{
+    return wtd::trackbar::tickLabel(m_range, k, m_valueFormat, locale());
+}
+
+int TrackBar::labelWidth() const
+{
+    if (m_labelWidth >= 0)
+        return m_labelWidth;
+    const QFontMetrics fm(font());
+    const int n = tickCount(m_range);
+    int w = 0;
+    for (int k = 0; k <= n; ++k) {
+        if (n > measuredLabels && k != 0 && k != n)
+            continue;
+        w = std::max(w, fm.horizontalAdvance(tickLabel(k)));
+    }
+    m_labelWidth = w;
+    return w;
+}
+
+TrackBar::Layout TrackBar::layout() const
+{
+    Layout l;
+    const int group = thumbWidth + gap + m_tickMarkSize + gap + labelWidth();
+    l.thumbLeft = std::max(0, (width() - group) / 2);
+    l.trackLeft = l.thumbLeft + (thumbWidth - trackWidth) / 2;
+    l.tickLeft = l.thumbLeft + thumbWidth + gap;
+    l.labelLeft = l.tickLeft + m_tickMarkSize + gap;
+
+    // Room for half the thumb and half a label above the top tick and below the bottom one.
+    const int half = std::max(thumbHeight / 2, QFontMetrics(font()).height() / 2) + 1;
+    l.top = half;
+    l.bottom = std::max(l.top, height() - 1 - half);
+    return l;
+}
+
+int TrackBar::trackBottom() const
+{
+    return layout().bottom;
+}
+
+int TrackBar::trackTop() const
+{
+    return layout().top;
+}
+
+int TrackBar::yOfValue(double value) const
+{
+    const Layout l = layout();
+    return l.bottom - int(std::lround(distanceOf(value, l.bottom - l.top, m_range)));
+}
+
+QRect TrackBar::thumbRect() const
+{
+    const Layout l = layout();
+    const int y = yOfValue(m_position);
+    return QRect(l.thumbLeft, y - thumbHeight / 2, thumbWidth, thumbHeight);
+}
+
+QSize TrackBar::sizeHint() const
+{
+    return QSize(thumbWidth + gap + m_tickMarkSize + gap + labelWidth() + 2, 200);
+}
+
+QSize TrackBar::minimumSizeHint() const
+{
+    return QSize(thumbWidth, 2 * thumbHeight);
+}
+
+void TrackBar::paintEvent(QPaintEvent *)
+{
+    const Layout l = layout();
+    const int length = l.bottom - l.top;
+    QPainter p(this);
+    p.fillRect(rect(), wtd::toQColor(m_backgroundColor));
+
+    // Track and its filled part are one black bar, long enough for the thumb at either end.
+    p.fillRect(QRect(l.trackLeft, l.top - thumbHeight / 2, trackWidth, length + thumbHeight),
+               Qt::black);
+
+    const QColor tickColor = wtd::toQColor(m_tickMarkColor);
+    const int n = tickCount(m_range);
+    const QFontMetrics fm(font());
+    // Labels are left out only where they would run into each other.
+    const bool labelled = double(length) / n >= fm.capHeight() + 3;
+    const qreal baselineShift = fm.capHeight() / 2.0;
+    p.setPen(QPen(tickColor, 1));
+    p.setFont(font());
+    for (int k = 0; k <= n; ++k) {
+        const int y = l.bottom - int(std::lround(double(k) * length / n));
+        if (m_tickMarkSize > 0)
+            p.drawLine(l.tickLeft, y, l.tickLeft + m_tickMarkSize - 1, y);
+        if (labelled)
+            p.drawText(QPointF(l.labelLeft, y + baselineShift), tickLabel(k));
+    }
+
+    const QRectF thumb = QRectF(thumbRect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient fade(thumb.topLeft(), thumb.bottomRight());
+    fade.setColorAt(0, QColor(255, 255, 255, 255));
+    fade.setColorAt(1, QColor(255, 255, 255, 0));
+    p.setBrush(fade);
+    p.setPen(QPen(wtd::toQColor(wtd::clGray), 1));
+    p.drawRoundedRect(thumb, thumbRounding, thumbRounding);
+    // A grip line at the thumb's centre, the point that reads against the ticks.
+    p.setRenderHint(QPainter::Antialiasing, false);
+    const int cy = yOfValue(m_position);
+    p.drawLine(thumbRect().left() + 4, cy, thumbRect().right() - 4, cy);
+
+    if (hasFocus()) {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(tickColor, 1, Qt::DotLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(thumb.adjusted(-2, -2, 2, 2), thumbRounding + 2, thumbRounding + 2);
+    }
+}
+
+void TrackBar::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || m_dragging) {
+        event->ignore();
+        return;
+    }
+    const QPoint at = event->position().toPoint();
+    const QRect thumb = thumbRect();
+    if (thumb.contains(at)) {
+        m_dragging = true;
+        return;
+    }
+    // The track is the column the thumb runs in.
+    if (at.x() < thumb.left() || at.x() > thumb.right())
+        return;
+    if (const auto r = clickResult(at.y() < thumb.top(), m_position, m_range)) {
+        m_position = *r;
+        repaint();
+        Q_EMIT positionChanged(m_position);
+    }
+}
+
+void TrackBar::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_dragging) {
+        event->ignore();
+        return;
+    }
+    const Layout l = layout();
+    const double v = dragPosition(l.bottom - event->position().y(), l.bottom - l.top, m_range,
+                                  m_snapToTickMarks, m_snapMargin);
+    if (v == m_position)
+        return;
+    m_position = v;
+    repaint();
+    Q_EMIT positionChanging(m_position);
+}
+
+void TrackBar::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !m_dragging) {
+        event->ignore();
+        return;
+    }
+    endDrag();
+}
+
+void TrackBar::endDrag()
+{
+    if (!m_dragging)
+        return;
+    m_dragging = false;
+    Q_EMIT positionChanged(m_position);
+}
+
+void TrackBar::keyPressEvent(QKeyEvent *event)
+{
+    const std::optional<Key> key = keyOf(event->key());
+    if (!key) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (m_dragging)
+        return;
+    const std::optional<double> r = keyResult(*key, m_position, m_range);
+    if (!r)
+        return;
+    Q_EMIT positionChanging(*r);
+    // The handler may have changed the range meanwhile; a result it left outside is dropped.
+    if (*r < m_range.minimum || *r > m_range.maximum)
+        return;
+    m_position = *r;
+    m_keyMoved = true;
+    update();
+}
+
+void TrackBar::keyReleaseEvent(QKeyEvent *event)
+{
+    if (!keyOf(event->key())) {
+        QWidget::keyReleaseEvent(event);
+        return;
+    }
+    // A held key sends repeated presses, each with a release flagged as auto-repeat; only the real
+    // release ends the move.
+    if (event->isAutoRepeat() || !m_keyMoved)
+        return;
+    m_keyMoved = false;
+    Q_EMIT positionChanged(m_position);
+}
+
+void TrackBar::focusInEvent(QFocusEvent *event)
+{
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void TrackBar::focusOutEvent(QFocusEvent *event)
+{
+    // The key's release goes to the new focus widget, so the stored move is reported here.
+    if (m_keyMoved) {
+        m_keyMoved = false;
+        Q_EMIT positionChanged(m_position);
+    }
+    update();
+    QWidget::focusOutEvent(event);
+}
+
+void TrackBar::hideEvent(QHideEvent *event)
+{
+    endDrag();
+    QWidget::hideEvent(event);
+}
+
+void TrackBar::changeEvent(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::EnabledChange:
+        if (!isEnabled())
+            endDrag();
+        break;
+    case QEvent::FontChange:
+    case QEvent::LocaleChange:
+        settingsChanged();
+        break;
+    default:
+        break;
+    }
+    QWidget::changeEvent(event);
+}

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "Colors.h"
+#include "TrackBarRules.h"
+
+#include <QString>
+#include <QWidget>
+
+// Vertical track bar holding a double Position: Minimum at the bottom, Maximum at the top, tick
+// marks labelled by ValueFormat beside the track. Drags report positionChanging for every change
+// and positionChanged on release; keys report positionChanging with the result before it is stored
+// and positionChanged on the key's release; clicks on the track and writes from code report
+// positionChanged at once.
+class TrackBar : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TrackBar(QWidget *parent = nullptr);
+
+    double minimum() const { return m_range.minimum; }
+    // Raising Minimum above Position moves Position up to it, without an event.
+    void setMinimum(double value);
+    double maximum() const { return m_range.maximum; }
+    // Lowering Maximum below Position moves Position down to it, without an event.
+    void setMaximum(double value);
+    double position() const { return m_position; }
+    // Ignored when equal, outside [minimum, maximum] or not finite; otherwise stored as given and
+    // reported by positionChanged before returning.
+    void setPosition(double value);
+    double step() const { return m_range.step; }
+    // Values <= 0 and non-finite values are ignored.
+    void setStep(double value);
+    double snapMargin() const { return m_snapMargin; }
+    void setSnapMargin(double value);
+    bool isSnapToTickMarks() const { return m_snapToTickMarks; }
+    void setSnapToTickMarks(bool on);
+    QString valueFormat() const { return m_valueFormat; }
+    // printf-like, one number: "%g W", "%.0f m".
+    void setValueFormat(const QString &format);
+    int tickMarkSize() const { return m_tickMarkSize; }
+    void setTickMarkSize(int size);
+    wtd::TColor tickMarkColor() const { return m_tickMarkColor; }
+    // Colour of the tick marks and of their labels; the labels use the widget's font.
+    void setTickMarkColor(wtd::TColor color);
+
+    wtd::TColor backgroundColor() const { return m_backgroundColor; }
+    // The panel behind track, ticks and labels; dark, so that bright tick colours stay legible.
+    void setBackgroundColor(wtd::TColor color);
+
+    // Geometry, in widget pixels: the y of Minimum and of Maximum, and the thumb as painted now.
+    int trackBottom() const;
+    int trackTop() const;
+    QRect thumbRect() const;
+    // The y at which `value` sits on the track.
+    int yOfValue(double value) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+Q_SIGNALS:
+    void positionChanging(double value);
+    void positionChanged(double value);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    struct Layout
+    {
+        int thumbLeft = 0;
+        int trackLeft = 0;
+        int tickLeft = 0;
+        int labelLeft = 0;
+        int top = 0; // y of Maximum
+        int bottom = 0; // y of Minimum
+    };
+    Layout layout() const;
+    int labelWidth() const;
+    QString tickLabel(int k) const;
+    void endDrag();
+    void settingsChanged();
+
+    wtd::trackbar::Range m_range;
+    double m_position = 0;
+    double m_snapMargin = 1;
+    bool m_snapToTickMarks = false;
+    QString m_valueFormat = QStringLiteral("%g");
+    int m_tickMarkSize = 10;
+    wtd::TColor m_tickMarkColor = wtd::clWhite;
+    wtd::TColor m_backgroundColor = 0x202020;
+
+    bool m_dragging = false;
+    bool m_keyMoved = false; // a key stored a result not yet reported by positionChanged
+    mutable int m_labelWidth = -1;
+};
