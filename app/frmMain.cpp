@@ -16,6 +16,7 @@
 #include <QEvent>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QMenuBar>
 #include <QRadioButton>
 
@@ -258,6 +259,7 @@ void TForm1::buildLayout()
     reLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     reLog->viewport()->setCursor(Qt::IBeamCursor);
     reLog->setFocusPolicy(Qt::StrongFocus);
+    reLog->setTabChangesFocus(true);
     reLog->setReadOnly(false);
 
     // Z order: the overlapping spinners lie over their value labels, the radio buttons over the shape.

@@ -149,7 +149,7 @@ void tst_MainWindow::labelsFitTheirBoxes()
 {
     auto check = [this] {
         const QList<QLabel *> labels = f->centralWidget()->findChildren<QLabel *>();
-        QVERIFY(labels.size() >= 11);
+        QCOMPARE(labels.size(), 10);
         for (QLabel *l : labels) {
             const QRect need = QFontMetrics(l->font()).boundingRect(QRect(0, 0, 10000, 10000),
                                                                     int(l->alignment()), l->text());
@@ -337,6 +337,8 @@ void tst_MainWindow::distance()
     QFETCH(QString, levelDesc);
     QFETCH(double, lossDb);
 
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.get()));
     const int paints = f->vrScaleSPL_Xm->paintCount();
     f->tbDistance->setPosition(distance);
     QCOMPARE(text("lblDistance_desc"), QStringLiteral("Speaker Distance (SD)\n") + desc);

@@ -33,7 +33,7 @@ menu=$((HEIGHT - 642))
 # Open "File" and choose its last entry, "Exit".
 xdotool mousemove --window "$wid" 16 $((menu / 2)) click 1
 sleep 0.5
-xdotool key --window "$wid" Up Return
+xdotool key Up Return
 for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$app" 2>/dev/null; then echo "FAIL: still running after Exit"; exit 1; fi
 status=0; wait "$app" || status=$?
