@@ -272,24 +272,26 @@ QByteArrayList RichLog::rtfMimeTypes()
     return {QByteArrayLiteral("text/rtf"), QByteArrayLiteral("application/rtf")};
 }
 
-void RichLog::copySelectionAsRtf()
+QMimeData *RichLog::selectionMimeData(bool withText) const
 {
+    const QTextCursor c = textCursor();
     auto *mime = new QMimeData;
-    const QByteArray rtf = writeRtf(selectionContent());
+    if (withText)
+        mime->setText(plainTextBetween(c.selectionStart(), c.selectionEnd()));
+    const QByteArray rtf = writeRtf(contentBetween(c.selectionStart(), c.selectionEnd()));
     for (const QByteArray &type : rtfMimeTypes())
         mime->setData(QString::fromLatin1(type), rtf);
-    QGuiApplication::clipboard()->setMimeData(mime);
+    return mime;
+}
+
+void RichLog::copySelectionAsRtf()
+{
+    QGuiApplication::clipboard()->setMimeData(selectionMimeData(false));
 }
 
 void RichLog::copySelectionAsTextAndRtf()
 {
-    const QTextCursor c = textCursor();
-    auto *mime = new QMimeData;
-    mime->setText(plainTextBetween(c.selectionStart(), c.selectionEnd()));
-    const QByteArray rtf = writeRtf(selectionContent());
-    for (const QByteArray &type : rtfMimeTypes())
-        mime->setData(QString::fromLatin1(type), rtf);
-    QGuiApplication::clipboard()->setMimeData(mime);
+    QGuiApplication::clipboard()->setMimeData(selectionMimeData(true));
 }
 
 void RichLog::setDefaultTextColor(TColor colour)
@@ -377,13 +379,7 @@ void RichLog::insertRuns(const RtfDocument &doc)
 
 QMimeData *RichLog::createMimeDataFromSelection() const
 {
-    const QTextCursor c = textCursor();
-    auto *mime = new QMimeData;
-    mime->setText(plainTextBetween(c.selectionStart(), c.selectionEnd()));
-    const QByteArray rtf = writeRtf(selectionContent());
-    for (const QByteArray &type : rtfMimeTypes())
-        mime->setData(QString::fromLatin1(type), rtf);
-    return mime;
+    return selectionMimeData(true);
 }
 
 #include "RichLog.moc"

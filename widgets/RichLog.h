@@ -68,6 +68,7 @@ private:
     void insertRuns(const wtd::RtfDocument &doc);
     wtd::RtfDocument contentBetween(int from, int to) const;
     QString plainTextBetween(int from, int to) const;
+    QMimeData *selectionMimeData(bool withText) const;
 
     QTextCursor endCursor() const;
 
