@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -102,6 +103,8 @@ QByteArray writeRtf(const RtfDocument &doc)
 
 namespace {
 
+constexpr int kMaxWord = 32; // RTF's own limit on a control word's letters
+
 // Windows-1252 for 0x80..0x9F; the rest of the code page is Latin-1. Unassigned bytes give C1
 // controls, which the reader drops.
 constexpr std::array<char16_t, 32> kCp1252High = {
@@ -135,76 +138,21 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// Destinations whose content is not text of the document.
+// Destinations whose content is not text of the document, each between blanks.
+constexpr char kSkippedDestinations[] =
+    " author annotation atnauthor atnid bkmkend bkmkstart buptim category "
+    "colorschememapping comment company creatim datastore docvar doccomm falt "
+    "filetbl fldinst footer footerf footerl footerr footnote ftncn ftnsep ftnsepc "
+    "generator header headerf headerl headerr info keywords latentstyles "
+    "listoverridetable listtable manager mmathPr nonshppict object operator panose "
+    "pict pn printim private revtbl revtim rsidtbl shp shpinst stylesheet subject tc "
+    "template themedata title txe userprops xe xmlnstbl xmlopen ";
+
 bool isSkippedDestination(const char *w)
 {
-    static const char *const names[] = {"author",
-                                        "annotation",
-                                        "atnauthor",
-                                        "atnid",
-                                        "bkmkend",
-                                        "bkmkstart",
-                                        "buptim",
-                                        "category",
-                                        "colorschememapping",
-                                        "comment",
-                                        "company",
-                                        "creatim",
-                                        "datastore",
-                                        "docvar",
-                                        "doccomm",
-                                        "falt",
-                                        "filetbl",
-                                        "fldinst",
-                                        "footer",
-                                        "footerf",
-                                        "footerl",
-                                        "footerr",
-                                        "footnote",
-                                        "ftncn",
-                                        "ftnsep",
-                                        "ftnsepc",
-                                        "generator",
-                                        "header",
-                                        "headerf",
-                                        "headerl",
-                                        "headerr",
-                                        "info",
-                                        "keywords",
-                                        "latentstyles",
-                                        "listoverridetable",
-                                        "listtable",
-                                        "manager",
-                                        "mmathPr",
-                                        "nonshppict",
-                                        "object",
-                                        "operator",
-                                        "panose",
-                                        "pict",
-                                        "pn",
-                                        "printim",
-                                        "private",
-                                        "revtbl",
-                                        "revtim",
-                                        "rsidtbl",
-                                        "shp",
-                                        "shpinst",
-                                        "stylesheet",
-                                        "subject",
-                                        "tc",
-                                        "template",
-                                        "themedata",
-                                        "title",
-                                        "txe",
-                                        "userprops",
-                                        "xe",
-                                        "xmlnstbl",
-                                        "xmlopen"};
-    for (const char *n : names) {
-        if (std::strcmp(n, w) == 0)
-            return true;
-    }
-    return false;
+    char key[kMaxWord + 3];
+    std::snprintf(key, sizeof key, " %s ", w);
+    return std::strstr(kSkippedDestinations, key) != nullptr;
 }
 
 enum class Dest : unsigned char { Text, FontTable, ColorTable, Skip };
@@ -259,7 +207,6 @@ private:
 constexpr int kMaxColours = 4096;
 constexpr int kMaxFonts = 4096;
 constexpr int kMaxFontName = 256;
-constexpr int kMaxWord = 32;
 
 std::optional<RtfDocument> RtfReader::read()
 {

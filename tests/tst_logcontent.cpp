@@ -3,6 +3,7 @@
 #include "LogContent.h"
 #include "RichLog.h"
 
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextDocument>
@@ -263,6 +264,10 @@ void tst_LogContent::oneChangePerRewrite()
     log.resize(785, 89);
     log.show();
     writeLog(log, levelsFor(10, 90, 2));
+    QTextCursor end = log.textCursor();
+    end.movePosition(QTextCursor::End);
+    log.setTextCursor(end);
+    QVERIFY(log.verticalScrollBar()->value() > 0);
     QSignalSpy changes(log.document(), &QTextDocument::contentsChanged);
     writeLog(log, levelsFor(20, 90, 2));
     QCOMPARE(changes.count(), 1);
@@ -270,6 +275,7 @@ void tst_LogContent::oneChangePerRewrite()
     // The rewrite is not an undo step, and the view stays at the top.
     QVERIFY(!log.document()->isUndoAvailable());
     QCOMPARE(log.textCursor().position(), 0);
+    QCOMPARE(log.verticalScrollBar()->value(), 0);
 }
 
 QTEST_MAIN(tst_LogContent)

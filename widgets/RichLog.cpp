@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -119,6 +120,8 @@ void RichLog::endUpdate()
     if (m_clearedInUpdate) {
         // A rewrite starts at the top with the caret before the first character.
         setTextCursor(QTextCursor(document()));
+        verticalScrollBar()->setValue(0);
+        horizontalScrollBar()->setValue(0);
         m_clearedInUpdate = false;
     }
     viewport()->setUpdatesEnabled(true);
