@@ -1,0 +1,16 @@
+#pragma once
+
+class QWidget;
+class RichLog;
+
+namespace wtd {
+
+// "Copy log text (RTF)": the whole log as RTF alone on the clipboard. From then on a paste into the
+// log accepts RTF only.
+void copyLogRtf(RichLog &log);
+
+// "Copy log text (B/W)": the log's plain text, and the same text as one run of RTF in the default
+// colour, copied together from a hidden editor owned by `owner` that lives only for this call.
+void copyLogPlain(RichLog &log, QWidget *owner);
+
+} // namespace wtd

@@ -1,0 +1,100 @@
+#include "LogContent.h"
+
+#include "Format.h"
+#include "RichLog.h"
+
+#include <cmath>
+
+namespace wtd {
+
+namespace {
+
+LogElement run(QString text, TColor colour)
+{
+    LogElement e;
+    e.text = std::move(text);
+    e.colour = colour;
+    return e;
+}
+
+LogElement lineBreak()
+{
+    LogElement e;
+    e.kind = LogElement::Kind::LineBreak;
+    return e;
+}
+
+LogElement rule(TColor colour, int penWidth, Qt::PenStyle style)
+{
+    LogElement e;
+    e.kind = LogElement::Kind::Rule;
+    e.colour = colour;
+    e.penWidth = penWidth;
+    e.penStyle = style;
+    return e;
+}
+
+} // namespace
+
+QList<LogElement> logElements(const LevelValues &v, const QLocale &locale)
+{
+    const double p = v.ElecPower;
+    const bool hasLevels = p > 0;
+    const QString dash = QStringLiteral("-");
+    const auto level = [&](double value) {
+        return hasLevels ? format(u"%3.1f dB SPL", {value}, locale) : format(u"%s dB SPL", {dash});
+    };
+    const auto vrms = [p](double ohms) { return std::sqrt(p * ohms); };
+
+    return {
+        run(QStringLiteral(" -----  All results shown here are purely theorical ! -----"),
+            clLogOrange),
+        lineBreak(),
+        rule(clGray, 1, Qt::SolidLine),
+        run(QStringLiteral("Elec power (applied to speaker) = "), clSilver),
+        run(format(u"%3.1f W", {p}, locale), clLime),
+        run(format(u" - [%3.2f Vrms / 2 ohms] - [%3.2f Vrms / 4 ohms] - [%3.2f Vrms / 8 ohms] - "
+                   u"[%3.2f Vrms / 16 ohms]",
+                   {vrms(2), vrms(4), vrms(8), vrms(16)}, locale),
+            clSilver),
+        lineBreak(),
+        run(QStringLiteral("Speaker Sensitivity = "), clSilver),
+        run(format(u"%3.1f dB SPL / 1 W / 1 m", {v.SpeakerSensitivity}, locale), clLime),
+        lineBreak(),
+        run(QStringLiteral(" > Sound Pressure Level at 1,00 m = "), clSilver),
+        run(level(v.SplAt1m), clLime),
+        run(format(u"  (with %.0f W applied to speaker)", {p}, locale), clSilver),
+        lineBreak(),
+        run(format(u" > Sound Pressure Level at %3.2f m = ", {v.SpeakerDistance}, locale),
+            clSilver),
+        run(level(v.SplAtDistance), clLime),
+        run(format(u"  (with %.0f W applied to speaker - Attenuation", {p}, locale), clSilver),
+        run(hasLevels ? format(u" %3.1f dB", {v.DistanceLossDb}, locale) : QStringLiteral(" - dB"),
+            clYellow),
+        run(QStringLiteral(" / 1 m ref.)"), clSilver),
+        lineBreak(),
+    };
+}
+
+void writeLog(RichLog &log, const LevelValues &levels, const QLocale &locale)
+{
+    const QList<LogElement> elements = logElements(levels, locale);
+    log.beginUpdate();
+    log.clear();
+    for (const LogElement &e : elements) {
+        switch (e.kind) {
+        case LogElement::Kind::Run:
+            log.appendRun(e.text, e.colour);
+            break;
+        case LogElement::Kind::LineBreak:
+            log.appendLineBreak();
+            break;
+        case LogElement::Kind::Rule:
+            log.appendRule(e.colour, e.penWidth, e.penStyle);
+            break;
+        }
+    }
+    log.endUpdate();
+}
+
+} // namespace wtd

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "Colors.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace wtd {
+
+// One run of text in one colour. '\n' in the text is a paragraph end; no colour means the reader's
+// default (RTF colour index 0).
+struct RtfRun
+{
+    QString text;
+    std::optional<TColor> colour;
+
+    friend bool operator==(const RtfRun &, const RtfRun &) = default;
+};
+
+struct RtfDocument
+{
+    QString fontFamily; // the document's font; empty when unknown
+    int fontHalfPoints = 24; // RTF's \fs unit; 24 (12 pt) is RTF's own default
+    QList<RtfRun> runs; // consecutive runs never share a colour (see appendRtfText)
+
+    QString plainText() const; // the runs' texts, '\n' for paragraph ends
+};
+
+// Appends `text` to `runs`, joining it to the last run when the colours are equal, so that equal
+// content always gives equal run lists.
+void appendRtfText(QList<RtfRun> &runs, QStringView text, std::optional<TColor> colour);
+
+// Valid RTF: one font, a colour table of the colours used, \cfN for every run, \par for every '\n'.
+// The output is 7-bit ASCII: '\', '{' and '}' are escaped, other characters beyond ASCII are
+// written as \uN with '?' as the fallback. No terminating NUL.
+QByteArray writeRtf(const RtfDocument &doc);
+
+// Reads text, colours and paragraph ends from RTF. Destinations that carry no text of the document
+// (font and colour tables, stylesheet, info, pictures, \* groups, ...) are skipped; \'hh is read as
+// Windows-1252. Input that is not RTF, larger than kMaxRtfInput or nested deeper than kMaxRtfDepth
+// gives no result; any other damage (unbalanced braces, cut input, absurd numbers) is tolerated.
+// Time and memory are linear in the input.
+std::optional<RtfDocument> readRtf(QByteArrayView rtf);
+
+inline constexpr qsizetype kMaxRtfInput = 64 * 1024 * 1024;
+inline constexpr int kMaxRtfDepth = 1000;
+
+} // namespace wtd

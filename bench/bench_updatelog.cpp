@@ -1,0 +1,35 @@
+#include "Fonts.h"
+#include "Levels.h"
+#include "LogContent.h"
+#include "RichLog.h"
+#include "benchutil.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    wtd::registerFonts();
+
+    // The log as the main window sets it up.
+    RichLog log;
+    log.resize(785, 89);
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(11);
+    log.setFont(font);
+    log.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    log.show();
+    QApplication::processEvents();
+
+    const QLocale locale;
+    LevelValues v;
+    // A dragged power thumb: every rewrite has new figures.
+    const double median = wtd::bench::medianMicros([&](int i) {
+        wtd::computeLevels(v, 1 + (i % 997) * 0.1, 90, 2);
+        wtd::writeLog(log, v, locale);
+    });
+    wtd::bench::report("writeLog on a shown RichLog", median, 250);
+    return 0;
+}

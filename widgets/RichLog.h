@@ -1,0 +1,85 @@
+#pragma once
+
+#include "Colors.h"
+#include "Rtf.h"
+
+#include <QFlags>
+#include <QFont>
+#include <QTextCursor>
+#include <QTextEdit>
+
+#include <optional>
+
+class QMimeData;
+
+// The results log: coloured text runs, line breaks and horizontal rules on a QTextEdit. Each line
+// break and each rule ends a paragraph of the document; a rule is an inline object of its own
+// paragraph, drawn by the log with the rule's own pen. The user may edit the content freely.
+class RichLog : public QTextEdit
+{
+    Q_OBJECT
+public:
+    enum class ClipFormat { PlainText = 1, Rtf = 2, Html = 4 };
+    Q_DECLARE_FLAGS(ClipFormats, ClipFormat)
+
+    explicit RichLog(QWidget *parent = nullptr);
+    ~RichLog() override;
+
+    // Counted. Inside the outermost bracket the document is one edit block, the rewrite is not
+    // undoable, and the content is laid out and repainted once when that bracket ends.
+    void beginUpdate();
+    void endUpdate();
+    bool isUpdating() const { return m_updateCount > 0; }
+
+    // Removes content, selection and caret position; the style goes back to regular and the
+    // alignment to left.
+    void clear();
+    void appendRun(const QString &text, wtd::TColor colour);
+    void appendRun(const QString &text);
+    void appendLineBreak();
+    void appendRule(wtd::TColor colour, int penWidth, Qt::PenStyle style);
+
+    // Every run's text, CR LF for every line break and every rule.
+    QString plainText() const;
+    // The content (or the selection) as runs with '\n' for paragraph ends, in the log's font.
+    wtd::RtfDocument richContent() const;
+    wtd::RtfDocument selectionContent() const;
+
+    void selectAll();
+    void removeSelection();
+
+    void setClipboardFormats(ClipFormats formats) { m_clipboardFormats = formats; }
+    ClipFormats clipboardFormats() const { return m_clipboardFormats; }
+    void copySelectionAsRtf();
+    void copySelectionAsTextAndRtf();
+
+    void setDefaultTextColor(wtd::TColor colour);
+    wtd::TColor defaultTextColor() const { return m_defaultTextColor; }
+
+    static QByteArrayList rtfMimeTypes();
+
+protected:
+    bool canInsertFromMimeData(const QMimeData *source) const override;
+    void insertFromMimeData(const QMimeData *source) override;
+    QMimeData *createMimeDataFromSelection() const override;
+
+private:
+    QTextCharFormat runFormat(wtd::TColor colour) const;
+    void insertRuns(const wtd::RtfDocument &doc);
+    wtd::RtfDocument contentBetween(int from, int to) const;
+    QString plainTextBetween(int from, int to) const;
+    QMimeData *selectionMimeData(bool withText) const;
+
+    QTextCursor endCursor() const;
+
+    QTextCursor m_editBlock;
+    mutable std::optional<QFont> m_runFont;
+    mutable QTextCharFormat m_runFormat;
+    int m_updateCount = 0;
+    bool m_clearedInUpdate = false;
+    bool m_undoWasEnabled = true;
+    ClipFormats m_clipboardFormats = {ClipFormat::PlainText, ClipFormat::Rtf, ClipFormat::Html};
+    wtd::TColor m_defaultTextColor = wtd::clBlack;
+};
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(RichLog::ClipFormats)
