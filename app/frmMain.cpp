@@ -45,6 +45,7 @@ void setColors(QWidget *w, TColor text, std::optional<TColor> background)
     p.setColor(QPalette::ButtonText, toQColor(text));
     if (background) {
         p.setColor(QPalette::Window, toQColor(*background));
+        w->setBackgroundRole(QPalette::Window); // not the client area's button face
         w->setAutoFillBackground(true);
     }
     w->setPalette(p);

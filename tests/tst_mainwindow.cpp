@@ -31,6 +31,8 @@ private Q_SLOTS:
     void layout();
     void windowIsFixed();
     void labelsFitTheirBoxes();
+    void colours_data();
+    void colours();
     void menus();
     void exitCloses();
 
@@ -171,6 +173,32 @@ void tst_MainWindow::labelsFitTheirBoxes()
     check();
     f->tbDistance->setPosition(0.01);
     check();
+}
+
+void tst_MainWindow::colours_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<TColor>("background");
+    QTest::newRow("power") << "lblElecPower" << TColor(0x202020);
+    QTest::newRow("sensitivity") << "lblSpeakerSensitvity" << clBlack;
+    QTest::newRow("distance") << "lblDistance" << clBlack;
+    QTest::newRow("level 1 m") << "lblSPL_1W_1m" << TColor(0x202020);
+    QTest::newRow("level SD") << "lblSPL_1W_Xm" << TColor(0x202020);
+    QTest::newRow("shape") << "Shape1" << clBlack;
+}
+
+// Opaque controls paint their own background, not the client area's button face.
+void tst_MainWindow::colours()
+{
+    QFETCH(QString, name);
+    QFETCH(TColor, background);
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+    auto *w = f->findChild<QWidget *>(name);
+    QVERIFY(w);
+    const QImage img = w->grab().toImage();
+    QCOMPARE(fromQRgb(img.pixel(1, 1)), background);
+    QCOMPARE(fromQRgb(img.pixel(img.width() - 2, img.height() - 2)), background);
 }
 
 void tst_MainWindow::menus()
