@@ -2,6 +2,7 @@
 #include "Fonts.h"
 #include "RichLog.h"
 #include "TrackBar.h"
+#include "frmAbout.h"
 #include "frmMain.h"
 #include "vrLineMeter.h"
 
@@ -12,7 +13,9 @@
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 
 #include <cmath>
 #include <memory>
@@ -35,10 +38,13 @@ private Q_SLOTS:
     void colours();
     void menus();
     void exitCloses();
+    void aboutTwice();
 
     void workedExample_data();
     void workedExample();
     void workedExampleMeters();
+    void metersAtStart_data();
+    void metersAtStart();
     void commaLocale();
 
     void distance_data();
@@ -241,6 +247,29 @@ void tst_MainWindow::exitCloses()
     QVERIFY(!f->isVisible());
 }
 
+// Each choice of "About..." builds a new box, shows it modally and frees it when it closes.
+void tst_MainWindow::aboutTwice()
+{
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+    QList<QPointer<QWidget>> seen;
+    for (int i = 0; i < 2; ++i) {
+        QTimer::singleShot(0, this, [&] {
+            auto *box = qobject_cast<TfmAbout *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            QCOMPARE(box->parentWidget(), f.get());
+            QCOMPARE(box->windowTitle(), QStringLiteral("A propos..."));
+            QCOMPARE(f->findChildren<TfmAbout *>().size(), 1);
+            seen << box;
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        f->ActHelpAbout->trigger();
+        QCOMPARE(seen.size(), i + 1);
+        QVERIFY(seen.last().isNull()); // freed once its modal loop ended
+        QVERIFY(f->findChildren<TfmAbout *>().isEmpty());
+    }
+}
+
 void tst_MainWindow::workedExample_data()
 {
     QTest::addColumn<QString>("name");
@@ -316,6 +345,43 @@ void tst_MainWindow::workedExampleMeters()
     QCOMPARE(mx->PeakMin()->value(), 40.0);
     QCOMPARE(mx->caption(), QStringLiteral("dB SPL / 2 m"));
     QVERIFY(mx->isShowCaption());
+}
+
+void tst_MainWindow::metersAtStart_data()
+{
+    QTest::addColumn<QString>("meter");
+    QTest::addColumn<QPoint>("pixel");
+    QTest::addColumn<TColor>("colour");
+    // Level at 1 m: bar on columns 73..80, 100 dB on row 152, lime below it, black above.
+    QTest::newRow("1 m lime") << "vrScaleSPL_1m" << QPoint(77, 300) << clLime;
+    QTest::newRow("1 m lime bottom") << "vrScaleSPL_1m" << QPoint(77, 392) << clLime;
+    QTest::newRow("1 m above level") << "vrScaleSPL_1m" << QPoint(77, 100) << clBlack;
+    QTest::newRow("1 m value marker") << "vrScaleSPL_1m" << QPoint(66, 152) << clYellow;
+    QTest::newRow("1 m axis") << "vrScaleSPL_1m" << QPoint(73, 100) << clGreen;
+    // Level at 2 m: 93.98 dB on row 176 (aqua), the 1 m level as set point on row 152 (yellow).
+    QTest::newRow("2 m value marker") << "vrScaleSPL_Xm" << QPoint(66, 176) << clAqua;
+    QTest::newRow("2 m set point") << "vrScaleSPL_Xm" << QPoint(66, 152) << clYellow;
+    QTest::newRow("2 m lime") << "vrScaleSPL_Xm" << QPoint(77, 177) << clLime;
+    QTest::newRow("2 m black") << "vrScaleSPL_Xm" << QPoint(77, 170) << clBlack;
+    // Power: bar on columns 61..68 left of the axis, 10 W on row 357, markers at 0 and 100 W.
+    QTest::newRow("power lime") << "vrScalePower" << QPoint(64, 380) << clLime;
+    QTest::newRow("power black") << "vrScalePower" << QPoint(64, 300) << clBlack;
+    QTest::newRow("power value marker") << "vrScalePower" << QPoint(75, 32) << clAqua;
+    QTest::newRow("power peak min") << "vrScalePower" << QPoint(75, 393) << clLime;
+    QTest::newRow("power axis") << "vrScalePower" << QPoint(69, 300) << clGreen;
+}
+
+void tst_MainWindow::metersAtStart()
+{
+    QFETCH(QString, meter);
+    QFETCH(QPoint, pixel);
+    QFETCH(TColor, colour);
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+    auto *m = f->findChild<TvrLineMeter *>(meter);
+    QVERIFY(m);
+    QCOMPARE(m->image().size(), m->size());
+    QCOMPARE(fromQRgb(m->image().pixel(pixel)), colour);
 }
 
 void tst_MainWindow::commaLocale()
