@@ -15,7 +15,7 @@ VersionResource programVersionResource()
             {QStringLiteral("FileVersion"), version},
             {QStringLiteral("InternalName"), QStringLiteral("WattsToDecibels")},
             {QStringLiteral("LegalCopyright"),
-             QStringLiteral("\u00A9 2025 WattsToDecibels authors")},
+             QStringLiteral("\u00A9 2026 WattsToDecibels authors")},
             {QStringLiteral("OriginalFilename"), QStringLiteral("WattsToDecibels")},
             {QStringLiteral("ProductName"), QStringLiteral("WattsToDecibels")},
             {QStringLiteral("ProductVersion"), version},
