@@ -276,7 +276,15 @@ void tst_Soak::randomActions()
           actions, clock.elapsed() / 1000.0, rssAfterWarmUp, warmUp, rssEnd, statusKiB("VmHWM"));
     qInfo("%d actions moved something, %d dialog answers taken, %d pastes read, %d at zero power",
           m_moves, m_acceptedDialogs, m_pastes, m_zeroPower);
-    if (actions > warmUp)
+    // AddressSanitizer keeps freed memory in quarantine: resident memory says nothing there.
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr bool isMemoryMeaningful = false;
+#elif defined(__has_feature)
+    constexpr bool isMemoryMeaningful = !__has_feature(address_sanitizer);
+#else
+    constexpr bool isMemoryMeaningful = true;
+#endif
+    if (actions > warmUp && isMemoryMeaningful)
         QVERIFY2(rssEnd - rssAfterWarmUp < 1024,
                  qPrintable(QStringLiteral("grew by %1 KiB").arg(rssEnd - rssAfterWarmUp)));
     f.reset();
