@@ -1,5 +1,6 @@
 // One input change as a dragged thumb makes it: a slider position written, UpdateValues with every
-// synchronous meter repaint, and the log rewritten. Runs on the offscreen platform unless told otherwise.
+// synchronous meter repaint, and the log rewritten. Runs on the offscreen platform unless told
+// otherwise.
 #include "Fonts.h"
 #include "TrackBar.h"
 #include "benchutil.h"
@@ -22,8 +23,8 @@ int main(int argc, char *argv[])
     using namespace wtd::bench;
     // Alternate between two distances so that every write changes something.
     const double distances[] = {2.0, 2.5};
-    const double distanceMedian = medianMicros(
-        [&](int i) { form.tbDistance->setPosition(distances[i % 2]); }, 2000, 200);
+    const double distanceMedian =
+        medianMicros([&](int i) { form.tbDistance->setPosition(distances[i % 2]); }, 2000, 200);
     report("input change (distance drag step)", distanceMedian, 1000);
 
     const double powers[] = {10.0, 15.0};
@@ -33,5 +34,9 @@ int main(int argc, char *argv[])
 
     const double updateMedian = medianMicros([&](int) { form.UpdateValues(); }, 2000, 200);
     report("UpdateValues, nothing changed", updateMedian, 1000);
+
+    // The main window's own log rewrite, as UpdateValues ends with it.
+    const double logMedian = medianMicros([&](int) { form.UpdateLog(); }, 2000, 200);
+    report("TForm1::UpdateLog", logMedian, 250);
     return 0;
 }

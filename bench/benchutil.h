@@ -3,14 +3,21 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace wtd::bench {
 
 // Runs `fn` `warmup` times, then `runs` timed times, and returns the median in microseconds.
+// WTD_BENCH_RUNS, when set, replaces `runs` (and caps `warmup`): a few runs are enough under
+// callgrind, which counts instructions rather than time.
 template<typename Fn>
 double medianMicros(Fn &&fn, int runs = 2000, int warmup = 200)
 {
+    if (const char *env = std::getenv("WTD_BENCH_RUNS"); env && std::atoi(env) > 0) {
+        runs = std::atoi(env);
+        warmup = std::min(warmup, runs);
+    }
     for (int i = 0; i < warmup; ++i)
         fn(i);
     std::vector<double> t;

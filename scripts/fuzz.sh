@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for the given number of seconds (default 30)
 # on a copy of its committed seed corpus, under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Stops at the first target that finds a fault; the input that caused it is kept in build-fuzz/.
 set -euo pipefail
 seconds=${1:-30}
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -8,17 +9,30 @@ dir=${FUZZ_BUILD_DIR:-$root/build-fuzz}
 "$root/scripts/deps.sh"
 command -v clang++ >/dev/null || { sudo=""; [ "$(id -u)" -ne 0 ] && sudo=sudo;
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q clang libclang-rt-dev; }
-CC=clang CXX=clang++ "$root/scripts/build.sh" "$dir" -DWTD_FUZZ=ON -DWTD_BENCH=OFF \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo
+if [ ! -f "$dir/build.ninja" ]; then
+    CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -G Ninja -DWTD_FUZZ=ON -DWTD_BENCH=OFF \
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo
+fi
+targets=()
+for src in "$root"/fuzz/fuzz_*.cpp; do
+    targets+=("$(basename "$src" .cpp)")
+done
+# Only the fuzz targets: the tests are built and run elsewhere.
+cmake --build "$dir" --parallel "$(nproc)" --target "${targets[@]}"
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-for target in "$dir"/fuzz/fuzz_*; do
-    [ -x "$target" ] || continue
-    name=$(basename "$target")
+for name in "${targets[@]}"; do
     work=$(mktemp -d)
     cp -r "$root/fuzz/corpus/$name/." "$work/" 2>/dev/null || true
     echo "== $name for ${seconds}s"
-    "$target" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 -timeout=10 \
-        -print_final_stats=1 "$work" 2>&1 | tail -n 12
+    status=0
+    "$dir/fuzz/$name" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 -timeout=10 \
+        -print_final_stats=1 -artifact_prefix="$dir/$name-" "$work" >"$dir/$name.log" 2>&1 || status=$?
     rm -rf "$work"
+    if ((status)); then
+        tail -n 60 "$dir/$name.log"
+        echo "== $name FAILED (exit $status); see $dir/$name.log" >&2
+        exit 1
+    fi
+    grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' "$dir/$name.log" || true
 done
