@@ -2,6 +2,8 @@
 
 #include "Format.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -28,6 +30,57 @@ int sat(std::int64_t v)
 double stepValue(double min, int k, double step)
 {
     return double(static_cast<long double>(min) + static_cast<long double>(k) * step);
+}
+
+// A read-only level indicator to assistive technology: the Value marker on the scale's range. Named
+// by its caption unless it has an accessible name of its own.
+class LineMeterAccessible : public QAccessibleWidget, public QAccessibleValueInterface
+{
+public:
+    explicit LineMeterAccessible(TvrLineMeter *meter)
+        : QAccessibleWidget(meter, QAccessible::Indicator)
+    {
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return meter()->valueText();
+        QString s = QAccessibleWidget::text(t);
+        if (t == QAccessible::Name && s.isEmpty())
+            s = meter()->caption();
+        return s;
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.readOnly = true;
+        return s;
+    }
+
+    QVariant currentValue() const override { return meter()->Value()->value(); }
+    void setCurrentValue(const QVariant &) override { }
+    QVariant maximumValue() const override { return meter()->Scale()->max(); }
+    QVariant minimumValue() const override { return meter()->Scale()->min(); }
+    QVariant minimumStepSize() const override { return 0.0; }
+
+private:
+    TvrLineMeter *meter() const { return static_cast<TvrLineMeter *>(widget()); }
+};
+
+QAccessibleInterface *lineMeterAccessibleFactory(const QString &, QObject *object)
+{
+    if (auto *meter = qobject_cast<TvrLineMeter *>(object))
+        return new LineMeterAccessible(meter);
+    return nullptr;
 }
 
 } // namespace
@@ -263,6 +316,11 @@ void TVrLiniarIndicator::BitmapChanged()
 TvrLineMeter::TvrLineMeter(QWidget *owner)
     : QWidget(owner)
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(lineMeterAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     // The meter paints every pixel of its rectangle itself.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setGeometry(0, 0, 90, 230);
@@ -402,6 +460,11 @@ void TvrLineMeter::EndLoad()
     update();
 }
 
+QString TvrLineMeter::valueText() const
+{
+    return formatScaleLabel(FValue->FValue, FScale->Fdecimals, FScale->FFormatText, locale());
+}
+
 void TvrLineMeter::ScaleChanged(TVrPersistent *)
 {
     UpdateControlCanvas();
@@ -412,8 +475,12 @@ void TvrLineMeter::RegionChanged(TVrPersistent *)
     UpdateControlCanvas();
 }
 
-void TvrLineMeter::IndicatorChanged(TVrPersistent *)
+void TvrLineMeter::IndicatorChanged(TVrPersistent *sender)
 {
+    if (sender == FValue && !FLoading) {
+        QAccessibleValueChangeEvent event(this, FValue->FValue);
+        QAccessible::updateAccessibility(&event);
+    }
     if (!FLoading) {
         const double v = FValue->FValue;
         // Peak tracking writes the fields: nobody is notified.
