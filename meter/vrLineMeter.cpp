@@ -521,8 +521,7 @@ void TvrLineMeter::CaptureBackground()
 void TvrLineMeter::paintEvent(QPaintEvent *)
 {
     if (m_blitOnly) {
-        QPainter p(this);
-        p.drawImage(0, 0, m_image);
+        BlitImage();
         return;
     }
     if (FTransparent)
@@ -536,11 +535,20 @@ void TvrLineMeter::paintEvent(QPaintEvent *)
     Paint();
 }
 
+// The image holds one pixel per logical pixel, the unit of the meter's pixel rules. On a screen with
+// a device pixel ratio above 1 each of them becomes a block of device pixels (2 x 2 at 200 %): never
+// a blend of neighbours, so edges and text stay sharp; at 150 % the blocks alternate between 1 and 2.
+void TvrLineMeter::BlitImage()
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p.drawImage(0, 0, m_image);
+}
+
 void TvrLineMeter::CopyToScreen()
 {
     if (m_inPaintEvent) {
-        QPainter p(this);
-        p.drawImage(0, 0, m_image);
+        BlitImage();
         return;
     }
     if (!isVisible())

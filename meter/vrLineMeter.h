@@ -289,6 +289,7 @@ private:
     void DrawTextInRect(const QString &text);
     void CaptureBackground();
     void CopyToScreen();
+    void BlitImage();
     int Pos(double value);
     int BarLength() const;
 
