@@ -535,9 +535,10 @@ void TvrLineMeter::paintEvent(QPaintEvent *)
     Paint();
 }
 
-// The image holds one pixel per logical pixel, the unit of the meter's pixel rules. On a screen with
-// a device pixel ratio above 1 each of them becomes a block of device pixels (2 x 2 at 200 %): never
-// a blend of neighbours, so edges and text stay sharp; at 150 % the blocks alternate between 1 and 2.
+// The image holds one pixel per logical pixel, the unit of the meter's pixel rules. On a screen
+// with a device pixel ratio above 1 each of them becomes a block of device pixels (2 x 2 at 200 %):
+// never a blend of neighbours, so edges and text stay sharp; at 150 % the blocks alternate between
+// 1 and 2.
 void TvrLineMeter::BlitImage()
 {
     QPainter p(this);
