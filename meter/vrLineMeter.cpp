@@ -32,13 +32,14 @@ double stepValue(double min, int k, double step)
     return double(static_cast<long double>(min) + static_cast<long double>(k) * step);
 }
 
-// A read-only level indicator to assistive technology: the Value marker on the scale's range. Named
-// by its caption unless it has an accessible name of its own.
+// A read-only level bar to assistive technology (a progress bar: the nearest role the AT-SPI bridge
+// maps) holding the Value marker on the scale's range. Named by its caption unless it has an
+// accessible name of its own.
 class LineMeterAccessible : public QAccessibleWidget, public QAccessibleValueInterface
 {
 public:
     explicit LineMeterAccessible(TvrLineMeter *meter)
-        : QAccessibleWidget(meter, QAccessible::Indicator)
+        : QAccessibleWidget(meter, QAccessible::ProgressBar)
     {
     }
 

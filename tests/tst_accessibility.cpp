@@ -94,11 +94,11 @@ void tst_Accessibility::descriptions_data()
         << "tbSpeakerSensitvity" << int(QAccessible::Slider) << "Speaker sensitivity";
     QTest::newRow("distance slider")
         << "tbDistance" << int(QAccessible::Slider) << "Speaker distance";
-    QTest::newRow("power meter") << "vrScalePower" << int(QAccessible::Indicator)
+    QTest::newRow("power meter") << "vrScalePower" << int(QAccessible::ProgressBar)
                                  << "Amplifier power meter";
     QTest::newRow("level meter 1 m")
-        << "vrScaleSPL_1m" << int(QAccessible::Indicator) << "Sound pressure level at 1 m meter";
-    QTest::newRow("level meter distance") << "vrScaleSPL_Xm" << int(QAccessible::Indicator)
+        << "vrScaleSPL_1m" << int(QAccessible::ProgressBar) << "Sound pressure level at 1 m meter";
+    QTest::newRow("level meter distance") << "vrScaleSPL_Xm" << int(QAccessible::ProgressBar)
                                           << "Sound pressure level at the distance meter";
     QTest::newRow("spinner 1") << "VrSpinner1" << int(QAccessible::Grouping)
                                << "Amplifier power up and down";
