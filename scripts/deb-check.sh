@@ -49,7 +49,8 @@ done
 [ -n "$wid" ] || { cat /tmp/wtd-deb-check.log; fail "no window from the installed program"; }
 echo "PASS: window '$(xdotool getwindowname "$wid")'"
 xprop -id "$wid" WM_CLASS
-xprop -id "$wid" _NET_WM_ICON | head -c 60 | grep -q "_NET_WM_ICON(CARDINAL)" && echo "PASS: window icon set"
+icon=$(xprop -id "$wid" _NET_WM_ICON)
+case "$icon" in "_NET_WM_ICON(CARDINAL) = "*) echo "PASS: window icon set" ;; *) fail "no window icon" ;; esac
 pid=$(xdotool getwindowpid "$wid")
 [ "$(readlink -f /proc/"$pid"/exe)" = /usr/bin/WattsToDecibels ] || fail "window is not the installed program"
 kill "$pid"
