@@ -105,7 +105,7 @@ void tst_AccessibilityEvents::sliderAnnouncesChanges_data()
     QTest::newRow("spinner up") << "spinner" << QList<double> {11};
     QTest::newRow("click above the thumb") << "click" << QList<double> {15};
     QTest::newRow("drag to the top") << "drag" << QList<double> {100};
-    QTest::newRow("range switch lowers the maximum") << "range" << QList<double> {};
+    QTest::newRow("range switch pulls the position down") << "range" << QList<double> {100};
     QTest::newRow("unchanged write") << "same" << QList<double> {};
 }
 
@@ -134,8 +134,9 @@ void tst_AccessibilityEvents::sliderAnnouncesChanges()
         QTest::mouseRelease(bar, Qt::LeftButton, {}, to);
     } else if (how == QLatin1String("range")) {
         f->rbElecPower1000W->setChecked(true);
+        bar->setPosition(500);
         s_events.clear();
-        f->rbElecPower100W->setChecked(true); // 10 W stays within 100 W: nothing moves
+        f->rbElecPower100W->setChecked(true); // the 100 W maximum moves 500 W down to it
     } else {
         bar->setPosition(10);
     }
