@@ -1,5 +1,6 @@
 #include "frmMain.h"
 
+#include "Accessibility.h"
 #include "AppIcon.h"
 #include "Colors.h"
 #include "Format.h"
@@ -181,6 +182,7 @@ TForm1::TForm1(QWidget *parent)
     buildMenus();
     connectEvents();
     FormCreate();
+    setAccessibleTexts(*this);
 }
 
 TForm1::~TForm1() = default;

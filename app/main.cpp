@@ -1,5 +1,7 @@
+#include "AppIcon.h"
 #include "Fonts.h"
 #include "frmMain.h"
+#include "version.h"
 
 #include <QApplication>
 
@@ -7,6 +9,11 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("WattsToDecibels"));
+    QApplication::setApplicationVersion(QStringLiteral(WTD_VERSION_STRING));
+    QApplication::setOrganizationDomain(QStringLiteral("wattstodecibels.org"));
+    // The installed desktop entry's id: Wayland compositors find the icon and the menu entry by it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.wattstodecibels.WattsToDecibels"));
+    QApplication::setWindowIcon(wtd::applicationIcon());
     wtd::registerFonts();
     TForm1 form;
     form.show();

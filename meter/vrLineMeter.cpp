@@ -2,6 +2,8 @@
 
 #include "Format.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -28,6 +30,58 @@ int sat(std::int64_t v)
 double stepValue(double min, int k, double step)
 {
     return double(static_cast<long double>(min) + static_cast<long double>(k) * step);
+}
+
+// A read-only level bar to assistive technology (a progress bar: the nearest role the AT-SPI bridge
+// maps) holding the Value marker on the scale's range. Named by its caption unless it has an
+// accessible name of its own.
+class LineMeterAccessible : public QAccessibleWidget, public QAccessibleValueInterface
+{
+public:
+    explicit LineMeterAccessible(TvrLineMeter *meter)
+        : QAccessibleWidget(meter, QAccessible::ProgressBar)
+    {
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return meter()->valueText();
+        QString s = QAccessibleWidget::text(t);
+        if (t == QAccessible::Name && s.isEmpty())
+            s = meter()->caption();
+        return s;
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.readOnly = true;
+        return s;
+    }
+
+    QVariant currentValue() const override { return meter()->Value()->value(); }
+    void setCurrentValue(const QVariant &) override { }
+    QVariant maximumValue() const override { return meter()->Scale()->max(); }
+    QVariant minimumValue() const override { return meter()->Scale()->min(); }
+    QVariant minimumStepSize() const override { return 0.0; }
+
+private:
+    TvrLineMeter *meter() const { return static_cast<TvrLineMeter *>(widget()); }
+};
+
+QAccessibleInterface *lineMeterAccessibleFactory(const QString &, QObject *object)
+{
+    if (auto *meter = qobject_cast<TvrLineMeter *>(object))
+        return new LineMeterAccessible(meter);
+    return nullptr;
 }
 
 } // namespace
@@ -263,6 +317,11 @@ void TVrLiniarIndicator::BitmapChanged()
 TvrLineMeter::TvrLineMeter(QWidget *owner)
     : QWidget(owner)
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(lineMeterAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     // The meter paints every pixel of its rectangle itself.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setGeometry(0, 0, 90, 230);
@@ -402,6 +461,11 @@ void TvrLineMeter::EndLoad()
     update();
 }
 
+QString TvrLineMeter::valueText() const
+{
+    return formatScaleLabel(FValue->FValue, FScale->Fdecimals, FScale->FFormatText, locale());
+}
+
 void TvrLineMeter::ScaleChanged(TVrPersistent *)
 {
     UpdateControlCanvas();
@@ -412,8 +476,12 @@ void TvrLineMeter::RegionChanged(TVrPersistent *)
     UpdateControlCanvas();
 }
 
-void TvrLineMeter::IndicatorChanged(TVrPersistent *)
+void TvrLineMeter::IndicatorChanged(TVrPersistent *sender)
 {
+    if (sender == FValue && !FLoading) {
+        QAccessibleValueChangeEvent event(this, FValue->FValue);
+        QAccessible::updateAccessibility(&event);
+    }
     if (!FLoading) {
         const double v = FValue->FValue;
         // Peak tracking writes the fields: nobody is notified.
@@ -454,8 +522,7 @@ void TvrLineMeter::CaptureBackground()
 void TvrLineMeter::paintEvent(QPaintEvent *)
 {
     if (m_blitOnly) {
-        QPainter p(this);
-        p.drawImage(0, 0, m_image);
+        BlitImage();
         return;
     }
     if (FTransparent)
@@ -469,11 +536,21 @@ void TvrLineMeter::paintEvent(QPaintEvent *)
     Paint();
 }
 
+// The image holds one pixel per logical pixel, the unit of the meter's pixel rules. On a screen
+// with a device pixel ratio above 1 each of them becomes a block of device pixels (2 x 2 at 200 %):
+// never a blend of neighbours, so edges and text stay sharp; at 150 % the blocks alternate between
+// 1 and 2.
+void TvrLineMeter::BlitImage()
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p.drawImage(0, 0, m_image);
+}
+
 void TvrLineMeter::CopyToScreen()
 {
     if (m_inPaintEvent) {
-        QPainter p(this);
-        p.drawImage(0, 0, m_image);
+        BlitImage();
         return;
     }
     if (!isVisible())

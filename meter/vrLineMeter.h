@@ -245,6 +245,9 @@ public:
     const QImage &image() const { return m_image; }
     int paintCount() const { return m_paintCount; }
 
+    // The Value marker as a screen reader reads it: the scale's label text for that value.
+    QString valueText() const;
+
     // The bar rectangle of the most recent paint.
     int MeterTop() const { return meterTop; }
     int MeterLeft() const { return meterLeft; }
@@ -286,6 +289,7 @@ private:
     void DrawTextInRect(const QString &text);
     void CaptureBackground();
     void CopyToScreen();
+    void BlitImage();
     int Pos(double value);
     int BarLength() const;
 

@@ -1,7 +1,11 @@
 #include "SpinnerPair.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPolygonF>
 #include <QTimer>
 
@@ -35,12 +39,156 @@ private:
     std::function<void()> m_tick;
 };
 
+// One of the two buttons, a child of the pair's interface with no widget of its own.
+class SpinnerButtonAccessible : public QAccessibleInterface, public QAccessibleActionInterface
+{
+public:
+    SpinnerButtonAccessible(SpinnerPair *pair, SpinnerPair::Button button)
+        : m_pair(pair)
+        , m_button(button)
+    {
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::ActionInterface)
+            return static_cast<QAccessibleActionInterface *>(this);
+        return nullptr;
+    }
+
+    bool isValid() const override { return !m_pair.isNull(); }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return m_pair ? m_pair->window()->windowHandle() : nullptr; }
+    QAccessibleInterface *parent() const override
+    {
+        return m_pair ? QAccessible::queryAccessibleInterface(m_pair.data()) : nullptr;
+    }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return m_button == SpinnerPair::Button::Up ? QStringLiteral("Up")
+                                                       : QStringLiteral("Down");
+        if (t == QAccessible::Description && m_pair)
+            return m_pair->accessibleDescription();
+        return {};
+    }
+    void setText(QAccessible::Text, const QString &) override { }
+    QRect rect() const override
+    {
+        if (!m_pair)
+            return {};
+        const QRect r = m_pair->buttonRect(m_button);
+        return QRect(m_pair->mapToGlobal(r.topLeft()), r.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::Button; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        if (!m_pair)
+            return s;
+        s.invisible = !m_pair->isVisible();
+        s.disabled = !m_pair->isEnabled();
+        s.pressed = m_pair->pressedButton() == m_button;
+        return s;
+    }
+
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString &name) override
+    {
+        if (m_pair && name == pressAction() && m_pair->isEnabled())
+            m_pair->clickButton(m_button);
+    }
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+
+private:
+    QPointer<SpinnerPair> m_pair;
+    SpinnerPair::Button m_button;
+};
+
+// The pair as a group of two buttons; increase and decrease click the up and the down button.
+class SpinnerPairAccessible : public QAccessibleWidget
+{
+public:
+    explicit SpinnerPairAccessible(SpinnerPair *pair)
+        : QAccessibleWidget(pair, QAccessible::Grouping)
+    {
+    }
+    ~SpinnerPairAccessible() override
+    {
+        for (const QAccessible::Id id : std::as_const(m_childIds))
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    int childCount() const override { return 2; }
+    QAccessibleInterface *child(int index) const override
+    {
+        if (index == 0)
+            return buttonInterface(SpinnerPair::Button::Up);
+        if (index == 1)
+            return buttonInterface(SpinnerPair::Button::Down);
+        return nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        for (int i = 0; i < 2; ++i) {
+            if (this->child(i) == child)
+                return i;
+        }
+        return -1;
+    }
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
+        const SpinnerPair::Button b = pair()->buttonAt(pair()->mapFromGlobal(QPoint(x, y)));
+        return b == SpinnerPair::Button::None ? nullptr : buttonInterface(b);
+    }
+
+    QStringList actionNames() const override { return {increaseAction(), decreaseAction()}; }
+    void doAction(const QString &name) override
+    {
+        if (!pair()->isEnabled())
+            return;
+        if (name == increaseAction())
+            pair()->clickButton(SpinnerPair::Button::Up);
+        else if (name == decreaseAction())
+            pair()->clickButton(SpinnerPair::Button::Down);
+    }
+
+private:
+    SpinnerPair *pair() const { return static_cast<SpinnerPair *>(widget()); }
+    QAccessibleInterface *buttonInterface(SpinnerPair::Button b) const
+    {
+        QAccessible::Id &id = m_childIds[int(b)];
+        if (!id)
+            id = QAccessible::registerAccessibleInterface(new SpinnerButtonAccessible(pair(), b));
+        return QAccessible::accessibleInterface(id);
+    }
+
+    mutable QHash<int, QAccessible::Id> m_childIds;
+};
+
+QAccessibleInterface *spinnerPairAccessibleFactory(const QString &, QObject *object)
+{
+    if (auto *pair = qobject_cast<SpinnerPair *>(object))
+        return new SpinnerPairAccessible(pair);
+    return nullptr;
+}
+
 } // namespace
 
 SpinnerPair::SpinnerPair(QWidget *parent)
     : QWidget(parent)
     , m_timer(std::make_unique<QtRepeatTimer>())
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(spinnerPairAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true);
 }
@@ -102,6 +250,11 @@ SpinnerPair::Button SpinnerPair::buttonAt(QPoint point) const
     if (buttonRect(Button::Down).contains(point))
         return Button::Down;
     return Button::None;
+}
+
+void SpinnerPair::clickButton(Button b)
+{
+    click(b);
 }
 
 void SpinnerPair::click(Button b)

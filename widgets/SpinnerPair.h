@@ -50,6 +50,11 @@ public:
 
     QSize sizeHint() const override;
 
+    // The rectangle of a button, in widget coordinates; empty for None.
+    QRect buttonRect(Button b) const;
+    // Clicks a button as a release over it does (assistive technology's press action).
+    void clickButton(Button b);
+
 Q_SIGNALS:
     void upClick();
     void downClick();
@@ -65,7 +70,6 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    QRect buttonRect(Button b) const;
     void click(Button b);
     void repeatTick();
     void endPress();

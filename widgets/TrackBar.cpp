@@ -1,5 +1,7 @@
 #include "TrackBar.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -45,13 +47,76 @@ std::optional<Key> keyOf(int qtKey)
     }
 }
 
+// A slider to assistive technology: position, range and step through the value interface; a value
+// set from there goes through setPosition, as a write from code does.
+class TrackBarAccessible : public QAccessibleWidget, public QAccessibleValueInterface
+{
+public:
+    explicit TrackBarAccessible(TrackBar *bar)
+        : QAccessibleWidget(bar, QAccessible::Slider)
+    {
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return bar()->valueText();
+        return QAccessibleWidget::text(t);
+    }
+
+    QVariant currentValue() const override { return bar()->position(); }
+    void setCurrentValue(const QVariant &value) override
+    {
+        bool ok = false;
+        const double v = value.toDouble(&ok);
+        if (ok)
+            bar()->setPosition(v);
+    }
+    QVariant maximumValue() const override { return bar()->maximum(); }
+    QVariant minimumValue() const override { return bar()->minimum(); }
+    QVariant minimumStepSize() const override { return bar()->step(); }
+
+private:
+    TrackBar *bar() const { return static_cast<TrackBar *>(widget()); }
+};
+
+QAccessibleInterface *trackBarAccessibleFactory(const QString &, QObject *object)
+{
+    if (auto *bar = qobject_cast<TrackBar *>(object))
+        return new TrackBarAccessible(bar);
+    return nullptr;
+}
+
 } // namespace
 
 TrackBar::TrackBar(QWidget *parent)
     : QWidget(parent)
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(trackBarAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+QString TrackBar::valueText() const
+{
+    return locale().toString(m_position, 'g', 15);
+}
+
+void TrackBar::announcePosition()
+{
+    QAccessibleValueChangeEvent event(this, m_position);
+    QAccessible::updateAccessibility(&event);
 }
 
 void TrackBar::setMinimum(double value)
@@ -59,8 +124,10 @@ void TrackBar::setMinimum(double value)
     if (!std::isfinite(value) || value == m_range.minimum)
         return;
     m_range.minimum = value;
-    if (m_position < value)
+    if (m_position < value) {
         m_position = value;
+        announcePosition();
+    }
     settingsChanged();
 }
 
@@ -69,8 +136,10 @@ void TrackBar::setMaximum(double value)
     if (!std::isfinite(value) || value == m_range.maximum)
         return;
     m_range.maximum = value;
-    if (m_position > value)
+    if (m_position > value) {
         m_position = value;
+        announcePosition();
+    }
     settingsChanged();
 }
 
@@ -80,6 +149,7 @@ void TrackBar::setPosition(double value)
         return;
     m_position = value;
     repaint();
+    announcePosition();
     Q_EMIT positionChanged(m_position);
 }
 
@@ -279,6 +349,7 @@ void TrackBar::mousePressEvent(QMouseEvent *event)
     if (const auto r = clickResult(at.y() < thumb.top(), m_position, m_range)) {
         m_position = *r;
         repaint();
+        announcePosition();
         Q_EMIT positionChanged(m_position);
     }
 }
@@ -296,6 +367,7 @@ void TrackBar::mouseMoveEvent(QMouseEvent *event)
         return;
     m_position = v;
     repaint();
+    announcePosition();
     Q_EMIT positionChanging(m_position);
 }
 
@@ -335,6 +407,7 @@ void TrackBar::keyPressEvent(QKeyEvent *event)
     m_position = *r;
     m_keyMoved = true;
     update();
+    announcePosition();
 }
 
 void TrackBar::keyReleaseEvent(QKeyEvent *event)

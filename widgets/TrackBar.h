@@ -57,6 +57,9 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+    // The position as a screen reader reads it: the number in the widget's locale.
+    QString valueText() const;
+
 Q_SIGNALS:
     void positionChanging(double value);
     void positionChanged(double value);
@@ -88,6 +91,8 @@ private:
     QString tickLabel(int k) const;
     void endDrag();
     void settingsChanged();
+    // Tells assistive technology that the stored position moved.
+    void announcePosition();
 
     wtd::trackbar::Range m_range;
     double m_position = 0;

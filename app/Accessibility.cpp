@@ -1,0 +1,77 @@
+#include "Accessibility.h"
+
+#include "RichLog.h"
+#include "SpinnerPair.h"
+#include "TrackBar.h"
+#include "frmMain.h"
+#include "vrLineMeter.h"
+
+#include <QLabel>
+#include <QMenuBar>
+#include <QRadioButton>
+
+namespace wtd {
+
+namespace {
+
+void describe(QWidget *w, const QString &name, const QString &description)
+{
+    if (!name.isEmpty())
+        w->setAccessibleName(name);
+    w->setAccessibleDescription(description);
+}
+
+} // namespace
+
+void setAccessibleTexts(TForm1 &f)
+{
+    f.setAccessibleDescription(QStringLiteral("Loudspeaker sound level calculator"));
+    if (QWidget *client = f.centralWidget())
+        client->setAccessibleName(QStringLiteral("Sound levels"));
+    f.menuBar()->setAccessibleName(QStringLiteral("Main menu"));
+
+    // Power column.
+    describe(f.tbElecPower, QStringLiteral("Amplifier power"),
+             QStringLiteral("Electrical power the amplifier applies to the speaker, in watts"));
+    describe(f.vrScalePower, QStringLiteral("Amplifier power meter"),
+             QStringLiteral("Power in watts on the chosen range"));
+    describe(f.VrSpinner1, QStringLiteral("Amplifier power up and down"),
+             QStringLiteral("Raises or lowers the power by 1 W"));
+    describe(f.Shape1, QStringLiteral("Power range"),
+             QStringLiteral("Backdrop of the two power range buttons"));
+    describe(f.rbElecPower100W, QStringLiteral("Power range 100 W"),
+             QStringLiteral("Power slider and meter go up to 100 W in steps of 5 W"));
+    describe(f.rbElecPower1000W, QStringLiteral("Power range 1 kW"),
+             QStringLiteral("Power slider and meter go up to 1000 W in steps of 50 W"));
+    describe(f.lblElecPower, {}, QStringLiteral("Amplifier power; double-click to type a value"));
+
+    // Sensitivity column.
+    describe(f.tbSpeakerSensitvity, QStringLiteral("Speaker sensitivity"),
+             QStringLiteral("Level the speaker gives with 1 W at 1 m, in dB SPL"));
+    describe(f.VrSpinner2, QStringLiteral("Speaker sensitivity up and down"),
+             QStringLiteral("Raises or lowers the sensitivity by 0.1 dB"));
+    describe(f.lblSpeakerSensitvity, {},
+             QStringLiteral("Speaker sensitivity; double-click to type a value"));
+
+    // Level at 1 m.
+    describe(f.vrScaleSPL_1m, QStringLiteral("Sound pressure level at 1 m meter"),
+             QStringLiteral("Level at 1 m from the speaker, in dB SPL"));
+    describe(f.lblSPL_1W_1m, {}, QStringLiteral("Sound pressure level at 1 m"));
+
+    // Distance column.
+    describe(f.tbDistance, QStringLiteral("Speaker distance"),
+             QStringLiteral("Listening distance from the speaker, in metres"));
+    describe(f.VrSpinner3, QStringLiteral("Speaker distance up and down"),
+             QStringLiteral("Steps the listening distance up or down"));
+    describe(f.lblDistance, {}, QStringLiteral("Speaker distance; double-click to type a value"));
+
+    // Level at the distance.
+    describe(f.vrScaleSPL_Xm, QStringLiteral("Sound pressure level at the distance meter"),
+             QStringLiteral("Level at the listening distance, in dB SPL"));
+    describe(f.lblSPL_1W_Xm, {}, QStringLiteral("Sound pressure level at the listening distance"));
+
+    describe(f.reLog, QStringLiteral("Results log"),
+             QStringLiteral("Every figure restated in words; the Edit menu copies it"));
+}
+
+} // namespace wtd

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Builds the Debian package and tries it on this machine: installs it with dpkg, checks the installed
+# desktop entry, metainfo and icons, starts the program from its menu entry (gio launch) on a private
+# Xvfb screen, then removes the package and checks that nothing is left behind.
+# Needs root (or sudo), dpkg-dev, desktop-file-utils, appstream, xvfb, xdotool, x11-utils, gio.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+id=org.wattstodecibels.WattsToDecibels
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+fail() { echo "FAIL: $*"; exit 1; }
+
+deb=$("$root/scripts/package.sh" "${1:-$root/build-deb}" | tail -n 1)
+echo "package: $deb"
+dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/^ */  depends: /'
+for need in qt6-qpa-plugins fonts-wine fonts-liberation2 libqt6widgets6; do
+    dpkg-deb -f "$deb" Depends | grep -q "$need" || fail "Depends lacks $need"
+done
+
+$sudo dpkg -i "$deb"
+files=(/usr/bin/WattsToDecibels /usr/share/applications/$id.desktop
+    /usr/share/metainfo/$id.metainfo.xml /usr/share/icons/hicolor/scalable/apps/$id.svg)
+for size in 16 24 32 48 256; do files+=("/usr/share/icons/hicolor/${size}x${size}/apps/$id.png"); done
+for f in "${files[@]}"; do [ -f "$f" ] || fail "missing $f"; done
+echo "PASS: installed ${#files[@]} files"
+desktop-file-validate /usr/share/applications/$id.desktop && echo "PASS: desktop-file-validate"
+appstreamcli validate --no-net /usr/share/metainfo/$id.metainfo.xml >/dev/null \
+    && echo "PASS: appstreamcli validate"
+
+disp=":$((300 + RANDOM % 600))"
+Xvfb "$disp" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+pid=
+cleanup() {
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null
+    kill "$xvfb" 2>/dev/null || true
+}
+trap cleanup EXIT
+export DISPLAY=$disp
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+# As a menu starts it: by the desktop entry, the program found on PATH.
+env -u QT_QPA_PLATFORM gio launch /usr/share/applications/$id.desktop >/tmp/wtd-deb-check.log 2>&1 &
+wid=
+for _ in $(seq 200); do
+    wid=$(xdotool search --onlyvisible --name '^WattsToDecibels - ' 2>/dev/null | tail -n 1) \
+        && [ -n "$wid" ] && break
+    sleep 0.1
+done
+[ -n "$wid" ] || { cat /tmp/wtd-deb-check.log; fail "no window from the installed program"; }
+echo "PASS: window '$(xdotool getwindowname "$wid")'"
+xprop -id "$wid" WM_CLASS
+icon=$(xprop -id "$wid" _NET_WM_ICON)
+case "$icon" in "_NET_WM_ICON(CARDINAL) = "*) echo "PASS: window icon set" ;; *) fail "no window icon" ;; esac
+pid=$(xdotool getwindowpid "$wid")
+[ "$(readlink -f /proc/"$pid"/exe)" = /usr/bin/WattsToDecibels ] || fail "window is not the installed program"
+kill "$pid"
+pid=
+
+$sudo dpkg --purge wattstodecibels
+for f in "${files[@]}"; do [ ! -e "$f" ] || fail "left behind: $f"; done
+dpkg-query -W wattstodecibels >/dev/null 2>&1 && fail "package still known to dpkg"
+echo "PASS: removed cleanly"

@@ -1,0 +1,201 @@
+#include "Fonts.h"
+#include "TrackBar.h"
+#include "frmMain.h"
+#include "vrLineMeter.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+#include <unistd.h>
+
+// What the main window tells a screen reader as it changes. Qt delivers accessibility events only
+// while its AT-SPI bridge is active, which needs a session bus with the accessibility bus on it:
+// main() runs the test inside a private one. The events then reach the update handler installed
+// here in place of the bus.
+class tst_AccessibilityEvents : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void sliderAnnouncesChanges_data();
+    void sliderAnnouncesChanges();
+    void changedTextsAreAnnounced();
+    void tabOrderAsAnnounced();
+
+private:
+    static void record(QAccessibleEvent *event);
+    static QList<double> valuesFrom(QObject *object);
+    static bool received(QAccessible::Event type, QObject *object);
+
+    std::unique_ptr<TForm1> f;
+    struct Event
+    {
+        QAccessible::Event type;
+        QObject *object;
+        double value;
+    };
+    static inline QList<Event> s_events;
+};
+
+void tst_AccessibilityEvents::record(QAccessibleEvent *event)
+{
+    double value = 0;
+    if (event->type() == QAccessible::ValueChanged)
+        value = static_cast<QAccessibleValueChangeEvent *>(event)->value().toDouble();
+    s_events.append({event->type(), event->object(), value});
+}
+
+QList<double> tst_AccessibilityEvents::valuesFrom(QObject *object)
+{
+    QList<double> values;
+    for (const Event &e : std::as_const(s_events)) {
+        if (e.type == QAccessible::ValueChanged && e.object == object)
+            values.append(e.value);
+    }
+    return values;
+}
+
+bool tst_AccessibilityEvents::received(QAccessible::Event type, QObject *object)
+{
+    return std::any_of(s_events.cbegin(), s_events.cend(),
+                       [&](const Event &e) { return e.type == type && e.object == object; });
+}
+
+void tst_AccessibilityEvents::initTestCase()
+{
+    wtd::registerFonts();
+    QAccessible::installUpdateHandler(&tst_AccessibilityEvents::record);
+    // Asking for an interface starts the platform's bridge.
+    QVERIFY(QAccessible::queryAccessibleInterface(qApp));
+    QTRY_VERIFY(QAccessible::isActive());
+}
+
+void tst_AccessibilityEvents::init()
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    f = std::make_unique<TForm1>();
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    s_events.clear();
+}
+
+void tst_AccessibilityEvents::cleanup()
+{
+    f.reset();
+}
+
+void tst_AccessibilityEvents::sliderAnnouncesChanges_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QList<double>>("announced");
+
+    QTest::newRow("key up") << "keyUp" << QList<double> {15};
+    QTest::newRow("key end then home") << "keyEndHome" << QList<double> {100, 0};
+    QTest::newRow("spinner up") << "spinner" << QList<double> {11};
+    QTest::newRow("click above the thumb") << "click" << QList<double> {15};
+    QTest::newRow("drag to the top") << "drag" << QList<double> {100};
+    QTest::newRow("range switch pulls the position down") << "range" << QList<double> {100};
+    QTest::newRow("unchanged write") << "same" << QList<double> {};
+}
+
+void tst_AccessibilityEvents::sliderAnnouncesChanges()
+{
+    QFETCH(QString, how);
+    QFETCH(QList<double>, announced);
+    TrackBar *bar = f->tbElecPower;
+    bar->setFocus();
+    s_events.clear();
+    if (how == QLatin1String("keyUp")) {
+        QTest::keyClick(bar, Qt::Key_Up);
+    } else if (how == QLatin1String("keyEndHome")) {
+        QTest::keyClick(bar, Qt::Key_End);
+        QTest::keyClick(bar, Qt::Key_Home);
+    } else if (how == QLatin1String("spinner")) {
+        f->VrSpinner1UpClick();
+    } else if (how == QLatin1String("click")) {
+        const QRect thumb = bar->thumbRect();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(thumb.center().x(), thumb.top() - 20));
+    } else if (how == QLatin1String("drag")) {
+        const QPoint from = bar->thumbRect().center();
+        const QPoint to(from.x(), bar->trackTop() - 5);
+        QTest::mousePress(bar, Qt::LeftButton, {}, from);
+        QTest::mouseMove(bar, to);
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, to);
+    } else if (how == QLatin1String("range")) {
+        f->rbElecPower1000W->setChecked(true);
+        bar->setPosition(500);
+        s_events.clear();
+        f->rbElecPower100W->setChecked(true); // the 100 W maximum moves 500 W down to it
+    } else {
+        bar->setPosition(10);
+    }
+    QCOMPARE(valuesFrom(bar), announced);
+    if (!announced.isEmpty())
+        QCOMPARE(bar->position(), announced.last());
+}
+
+void tst_AccessibilityEvents::changedTextsAreAnnounced()
+{
+    f->tbElecPower->setPosition(20);
+    // The value labels and a description whose text changed: the reader can speak the new one.
+    for (QLabel *l : {f->lblElecPower, f->lblSPL_1W_1m, f->lblSPL_1W_Xm, f->lblSPL_1W_1m_desc})
+        QVERIFY2(received(QAccessible::NameChanged, l), qPrintable(l->objectName()));
+    // The level meters announce their new Value.
+    QCOMPARE(valuesFrom(f->vrScaleSPL_1m), QList<double> {f->levels().SplAt1m});
+    QCOMPARE(valuesFrom(f->vrScaleSPL_Xm), QList<double> {f->levels().SplAtDistance});
+}
+
+void tst_AccessibilityEvents::tabOrderAsAnnounced()
+{
+    f->tbElecPower->setFocus();
+    s_events.clear();
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QStringList heard;
+    for (const Event &e : std::as_const(s_events)) {
+        if (e.type == QAccessible::Focus)
+            heard << QAccessible::queryAccessibleInterface(e.object)->text(QAccessible::Name);
+    }
+    const QStringList expected {QStringLiteral("Speaker sensitivity"),
+                                QStringLiteral("Speaker distance"), QStringLiteral("Results log"),
+                                QStringLiteral("Power range 100 W"),
+                                QStringLiteral("Amplifier power")};
+    QCOMPARE(heard, expected);
+}
+
+int main(int argc, char *argv[])
+{
+    // Once: again under a private session bus, with the accessibility bus launched on it.
+    if (!qEnvironmentVariableIsSet("WTD_A11Y_SESSION")) {
+        qputenv("WTD_A11Y_SESSION", "1");
+        std::vector<char *> args {
+            const_cast<char *>("dbus-run-session"), const_cast<char *>("--"),
+            const_cast<char *>("bash"), const_cast<char *>("-c"),
+            const_cast<char *>("/usr/libexec/at-spi-bus-launcher --launch-immediately & "
+                               "launcher=$!; sleep 0.5; \"$0\" \"$@\"; status=$?; "
+                               "kill $launcher; exit $status")};
+        for (int i = 0; i < argc; ++i)
+            args.push_back(argv[i]);
+        args.push_back(nullptr);
+        execvp(args[0], args.data());
+        perror("dbus-run-session");
+        return 1;
+    }
+    qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+    QApplication app(argc, argv);
+    tst_AccessibilityEvents test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_accessibility_events.moc"

@@ -1,0 +1,293 @@
+#include "Fonts.h"
+#include "RichLog.h"
+#include "SpinnerPair.h"
+#include "TrackBar.h"
+#include "frmMain.h"
+#include "vrLineMeter.h"
+
+#include <QAccessible>
+#include <QLabel>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QTest>
+
+#include <cmath>
+#include <memory>
+
+// What assistive technology sees of the main window, through QAccessible as a screen reader's
+// bridge queries it. The events it is sent need an active bridge:
+// tests/e2e/tst_accessibility_events.
+class tst_Accessibility : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void everyControlIsNamed();
+    void descriptions_data();
+    void descriptions();
+
+    void sliderValueInterface_data();
+    void sliderValueInterface();
+    void sliderSetFromAssistiveTechnology();
+
+    void valueLabelsRead_data();
+    void valueLabelsRead();
+    void meters_data();
+    void meters();
+    void spinnerButtons();
+
+private:
+    static QAccessibleInterface *iface(QObject *o)
+    {
+        return QAccessible::queryAccessibleInterface(o);
+    }
+
+    std::unique_ptr<TForm1> f;
+};
+
+void tst_Accessibility::initTestCase()
+{
+    wtd::registerFonts();
+}
+
+void tst_Accessibility::init()
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    f = std::make_unique<TForm1>();
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+}
+
+void tst_Accessibility::cleanup()
+{
+    f.reset();
+}
+
+void tst_Accessibility::everyControlIsNamed()
+{
+    QWidget *client = f->centralWidget();
+    const QList<QWidget *> controls = client->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    QCOMPARE(controls.size(), 23);
+    for (QWidget *w : controls) {
+        QAccessibleInterface *a = iface(w);
+        QVERIFY2(a && a->isValid(), qPrintable(w->objectName()));
+        QVERIFY2(!a->text(QAccessible::Name).trimmed().isEmpty(), qPrintable(w->objectName()));
+        QVERIFY2(!a->state().invisible, qPrintable(w->objectName()));
+    }
+    QCOMPARE(iface(f.get())->text(QAccessible::Name), f->windowTitle());
+    QCOMPARE(iface(f->menuBar())->text(QAccessible::Name), QStringLiteral("Main menu"));
+}
+
+void tst_Accessibility::descriptions_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("role");
+    QTest::addColumn<QString>("accessibleName");
+
+    // The inputs and outputs a user moves between; their names say what they are, not what they
+    // show.
+    QTest::newRow("power slider") << "tbElecPower" << int(QAccessible::Slider) << "Amplifier power";
+    QTest::newRow("sensitivity slider")
+        << "tbSpeakerSensitvity" << int(QAccessible::Slider) << "Speaker sensitivity";
+    QTest::newRow("distance slider")
+        << "tbDistance" << int(QAccessible::Slider) << "Speaker distance";
+    QTest::newRow("power meter") << "vrScalePower" << int(QAccessible::ProgressBar)
+                                 << "Amplifier power meter";
+    QTest::newRow("level meter 1 m")
+        << "vrScaleSPL_1m" << int(QAccessible::ProgressBar) << "Sound pressure level at 1 m meter";
+    QTest::newRow("level meter distance") << "vrScaleSPL_Xm" << int(QAccessible::ProgressBar)
+                                          << "Sound pressure level at the distance meter";
+    QTest::newRow("spinner 1") << "VrSpinner1" << int(QAccessible::Grouping)
+                               << "Amplifier power up and down";
+    QTest::newRow("range 100 W") << "rbElecPower100W" << int(QAccessible::RadioButton)
+                                 << "Power range 100 W";
+    QTest::newRow("range 1 kW") << "rbElecPower1000W" << int(QAccessible::RadioButton)
+                                << "Power range 1 kW";
+    QTest::newRow("log") << "reLog" << int(QAccessible::EditableText) << "Results log";
+    // Value labels: the name is the value itself, the description tells what it is.
+    QTest::newRow("power value") << "lblElecPower" << int(QAccessible::StaticText) << "10.0 W";
+    QTest::newRow("level value") << "lblSPL_1W_1m" << int(QAccessible::StaticText) << "100 dBSPL";
+}
+
+void tst_Accessibility::descriptions()
+{
+    QFETCH(QString, name);
+    QFETCH(int, role);
+    QFETCH(QString, accessibleName);
+    auto *w = f->findChild<QWidget *>(name);
+    QVERIFY(w);
+    QAccessibleInterface *a = iface(w);
+    QCOMPARE(int(a->role()), role);
+    QCOMPARE(a->text(QAccessible::Name), accessibleName);
+    QVERIFY(!a->text(QAccessible::Description).isEmpty());
+    QVERIFY(a->text(QAccessible::Description) != a->text(QAccessible::Name));
+}
+
+void tst_Accessibility::sliderValueInterface_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<double>("current");
+    QTest::addColumn<double>("minimum");
+    QTest::addColumn<double>("maximum");
+    QTest::addColumn<double>("step");
+    QTest::addColumn<QString>("valueText");
+
+    QTest::newRow("power") << "tbElecPower" << 10.0 << 0.0 << 100.0 << 5.0 << "10";
+    QTest::newRow("sensitivity") << "tbSpeakerSensitvity" << 90.0 << 80.0 << 110.0 << 1.0 << "90";
+    QTest::newRow("distance") << "tbDistance" << 2.0 << 0.01 << 100.0 << 5.0 << "2";
+}
+
+void tst_Accessibility::sliderValueInterface()
+{
+    QFETCH(QString, name);
+    QFETCH(double, current);
+    QFETCH(double, minimum);
+    QFETCH(double, maximum);
+    QFETCH(double, step);
+    QFETCH(QString, valueText);
+    QAccessibleInterface *a = iface(f->findChild<TrackBar *>(name));
+    QVERIFY(a);
+    QAccessibleValueInterface *v = a->valueInterface();
+    QVERIFY(v);
+    QCOMPARE(v->currentValue().toDouble(), current);
+    QCOMPARE(v->minimumValue().toDouble(), minimum);
+    QCOMPARE(v->maximumValue().toDouble(), maximum);
+    QCOMPARE(v->minimumStepSize().toDouble(), step);
+    QCOMPARE(a->text(QAccessible::Value), valueText);
+    QVERIFY(a->state().focusable);
+}
+
+void tst_Accessibility::sliderSetFromAssistiveTechnology()
+{
+    QAccessibleValueInterface *v = iface(f->tbElecPower)->valueInterface();
+    v->setCurrentValue(42.5);
+    QCOMPARE(f->tbElecPower->position(), 42.5);
+    QCOMPARE(f->lblElecPower->text(), QStringLiteral("42.5 W"));
+    // Outside the range, as from code: ignored.
+    v->setCurrentValue(150.0);
+    QCOMPARE(f->tbElecPower->position(), 42.5);
+    // The range switch moves the maximum the reader is told about.
+    f->rbElecPower1000W->setChecked(true);
+    QCOMPARE(v->maximumValue().toDouble(), 1000.0);
+    QCOMPARE(v->minimumStepSize().toDouble(), 50.0);
+
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    TrackBar bar;
+    bar.setPosition(12.5);
+    QCOMPARE(iface(&bar)->text(QAccessible::Value), QStringLiteral("12,5"));
+}
+
+void tst_Accessibility::valueLabelsRead_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("expected");
+    // Power 20 W, sensitivity 90 dB, distance 2 m.
+    QTest::newRow("power") << "lblElecPower"
+                           << "20.0 W";
+    QTest::newRow("level at 1 m") << "lblSPL_1W_1m"
+                                  << "103 dBSPL";
+    QTest::newRow("level at the distance") << "lblSPL_1W_Xm"
+                                           << " 97 dBSPL";
+    QTest::newRow("description at 1 m") << "lblSPL_1W_1m_desc"
+                                        << "Sound Pressure Level at 1 m\n(dB SPL / 20 W / 1 m)";
+}
+
+void tst_Accessibility::valueLabelsRead()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, expected);
+    auto *l = f->findChild<QLabel *>(label);
+    QVERIFY(l);
+    f->tbElecPower->setPosition(20);
+    QCOMPARE(l->text(), expected);
+    QCOMPARE(iface(l)->text(QAccessible::Name), expected);
+}
+
+void tst_Accessibility::meters_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("valueText");
+    QTest::addColumn<double>("minimum");
+    QTest::addColumn<double>("maximum");
+
+    // Power 20 W, 90 dB, 2 m: 103.0 dB SPL at 1 m, 97.0 at 2 m.
+    QTest::newRow("level at 1 m") << "vrScaleSPL_1m" << 90 + 10 * std::log10(20.0) << "103 dB"
+                                  << 40.0 << 130.0;
+    QTest::newRow("level at 2 m") << "vrScaleSPL_Xm"
+                                  << 90 + 10 * std::log10(20.0) - 20 * std::log10(2.0) << "97 dB"
+                                  << 40.0 << 130.0;
+}
+
+void tst_Accessibility::meters()
+{
+    QFETCH(QString, name);
+    QFETCH(double, value);
+    QFETCH(QString, valueText);
+    QFETCH(double, minimum);
+    QFETCH(double, maximum);
+    auto *m = f->findChild<TvrLineMeter *>(name);
+    f->tbElecPower->setPosition(20);
+    QAccessibleInterface *a = iface(m);
+    QVERIFY(a->state().readOnly);
+    QAccessibleValueInterface *v = a->valueInterface();
+    QVERIFY(v);
+    QCOMPARE(v->currentValue().toDouble(), value);
+    QCOMPARE(v->minimumValue().toDouble(), minimum);
+    QCOMPARE(v->maximumValue().toDouble(), maximum);
+    QCOMPARE(a->text(QAccessible::Value), valueText);
+    v->setCurrentValue(60.0); // an output: not settable
+    QCOMPARE(m->Value()->value(), value);
+
+    // Without a name of its own a meter is named by its caption.
+    TvrLineMeter bare;
+    bare.setCaption(QStringLiteral("dB SPL / 3 m"));
+    QCOMPARE(iface(&bare)->text(QAccessible::Name), QStringLiteral("dB SPL / 3 m"));
+}
+
+void tst_Accessibility::spinnerButtons()
+{
+    QAccessibleInterface *pair = iface(f->VrSpinner1);
+    QCOMPARE(pair->childCount(), 2);
+    QAccessibleInterface *up = pair->child(0);
+    QAccessibleInterface *down = pair->child(1);
+    QVERIFY(up && down);
+    QCOMPARE(up->text(QAccessible::Name), QStringLiteral("Up"));
+    QCOMPARE(down->text(QAccessible::Name), QStringLiteral("Down"));
+    QCOMPARE(up->role(), QAccessible::Button);
+    QCOMPARE(up->parent(), pair);
+    QCOMPARE(pair->indexOfChild(down), 1);
+    QCOMPARE(pair->child(0), up); // the same interface each time
+    // Each button covers its half of the control, in screen coordinates.
+    QCOMPARE(up->rect().topLeft(), f->VrSpinner1->mapToGlobal(QPoint(0, 0)));
+    QCOMPARE(up->rect().height() + down->rect().height(), f->VrSpinner1->height());
+    QCOMPARE(pair->childAt(down->rect().center().x(), down->rect().center().y()), down);
+
+    QAccessibleActionInterface *press = up->actionInterface();
+    QVERIFY(press);
+    QCOMPARE(press->actionNames(), QStringList {QAccessibleActionInterface::pressAction()});
+    press->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(f->tbElecPower->position(), 11.0);
+    down->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    down->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(f->tbElecPower->position(), 9.0);
+    pair->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
+    QCOMPARE(f->tbElecPower->position(), 10.0);
+
+    f->VrSpinner1->setEnabled(false);
+    QVERIFY(up->state().disabled);
+    press->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(f->tbElecPower->position(), 10.0);
+
+    // The buttons' interfaces go with their control.
+    const QAccessible::Id upId = QAccessible::uniqueId(up);
+    QCOMPARE(QAccessible::accessibleInterface(upId), up);
+    delete f->VrSpinner1;
+    QCOMPARE(QAccessible::accessibleInterface(upId), nullptr);
+}
+
+QTEST_MAIN(tst_Accessibility)
+#include "tst_accessibility.moc"

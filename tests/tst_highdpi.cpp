@@ -1,0 +1,205 @@
+#include "Colors.h"
+#include "Fonts.h"
+#include "TrackBar.h"
+#include "TrackBarRules.h"
+#include "frmMain.h"
+#include "vrLineMeter.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSet>
+#include <QTest>
+#include <QWindow>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace wtd;
+
+// The main window at a scale factor (QT_SCALE_FACTOR, set by main() before the application exists):
+// twice the size at 2 with the meters and sliders sharp, legible and in place at 1.5.
+class tst_HighDpi : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void windowScales();
+    void metersScalePixelByPixel_data();
+    void metersScalePixelByPixel();
+    void sliderTicksStaySharp_data();
+    void sliderTicksStaySharp();
+    void textsFitTheirBoxes();
+
+private:
+    qreal m_scale = 1;
+    std::unique_ptr<TForm1> f;
+};
+
+void tst_HighDpi::initTestCase()
+{
+    registerFonts();
+    m_scale = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble();
+    qInfo("scale factor %g", m_scale);
+}
+
+void tst_HighDpi::init()
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    f = std::make_unique<TForm1>();
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+}
+
+void tst_HighDpi::cleanup()
+{
+    f.reset();
+}
+
+void tst_HighDpi::windowScales()
+{
+    QCOMPARE(f->devicePixelRatio(), m_scale);
+    QCOMPARE(f->windowHandle()->devicePixelRatio(), m_scale);
+    // The layout stays in logical pixels; the window covers scale times as many device pixels.
+    QCOMPARE(f->centralWidget()->size(), QSize(818, 642));
+    const QImage shot = f->grab().toImage();
+    QCOMPARE(shot.size(), (QSizeF(f->size()) * m_scale).toSize());
+    const QImage client = f->centralWidget()->grab().toImage();
+    QCOMPARE(client.size(), (QSizeF(818, 642) * m_scale).toSize());
+}
+
+void tst_HighDpi::metersScalePixelByPixel_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("power") << "vrScalePower";
+    QTest::newRow("level at 1 m") << "vrScaleSPL_1m";
+    QTest::newRow("level at the distance") << "vrScaleSPL_Xm";
+}
+
+// The meter paints its 1x image; on screen each device pixel is the image pixel under it, never a
+// blend. At 2 that makes exact 2 x 2 blocks.
+void tst_HighDpi::metersScalePixelByPixel()
+{
+    QFETCH(QString, name);
+    auto *m = f->findChild<TvrLineMeter *>(name);
+    QVERIFY(m);
+    const QImage &image = m->image();
+    QCOMPARE(image.size(), m->size()); // the pixel rules' own canvas, at 1x
+    const QImage shot = m->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shot.size(), (QSizeF(m->size()) * m_scale).toSize());
+    int mismatches = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            const int sx = std::min(int(x / m_scale), image.width() - 1);
+            const int sy = std::min(int(y / m_scale), image.height() - 1);
+            if ((shot.pixel(x, y) & 0xFFFFFF) != (image.pixel(sx, sy) & 0xFFFFFF))
+                ++mismatches;
+        }
+    }
+    QCOMPARE(mismatches, 0);
+}
+
+void tst_HighDpi::sliderTicksStaySharp_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("power") << "tbElecPower";
+    QTest::newRow("sensitivity") << "tbSpeakerSensitvity";
+    QTest::newRow("distance") << "tbDistance";
+}
+
+// The track bar paints at the device resolution: every tick is a run of whole rows of its pure
+// colour, as thick as the scale makes one logical pixel (rounded), at its scaled place.
+void tst_HighDpi::sliderTicksStaySharp()
+{
+    QFETCH(QString, name);
+    auto *t = f->findChild<TrackBar *>(name);
+    QVERIFY(t);
+    const QImage shot = t->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb tick = toQRgb(t->tickMarkColor()) | 0xFF000000;
+    const QRgb background = toQRgb(t->backgroundColor()) | 0xFF000000;
+    // A column through the middle of the tick marks, clear of the labels.
+    const int x = int((t->thumbRect().right() + 3 + t->tickMarkSize() / 2) * m_scale);
+    const int n = trackbar::tickCount({t->minimum(), t->maximum(), t->step()});
+    const int length = t->trackBottom() - t->trackTop();
+    int previousTop = shot.height() + 1; // ticks run upwards, apart from each other
+    for (int k = 0; k <= n; ++k) {
+        const int y = t->trackBottom() - int(std::lround(double(k) * length / n));
+        const int centre = int(y * m_scale);
+        // The run of tick-coloured rows around the scaled row, and nothing else but background.
+        int top = centre, bottom = centre;
+        while (top > 0 && shot.pixel(x, top - 1) == tick)
+            --top;
+        while (bottom + 1 < shot.height() && shot.pixel(x, bottom + 1) == tick)
+            ++bottom;
+        QVERIFY2(shot.pixel(x, centre) == tick, qPrintable(QStringLiteral("tick %1").arg(k)));
+        const int thickness = bottom - top + 1;
+        QVERIFY2(thickness >= std::floor(m_scale) && thickness <= std::ceil(m_scale),
+                 qPrintable(QStringLiteral("tick %1 is %2 rows").arg(k).arg(thickness)));
+        QCOMPARE(shot.pixel(x, top - 1), background);
+        QCOMPARE(shot.pixel(x, bottom + 1), background);
+        QVERIFY(bottom + 1 < previousTop);
+        previousTop = top;
+    }
+}
+
+// Fixed boxes keep their whole texts, with the widest texts the inputs give.
+void tst_HighDpi::textsFitTheirBoxes()
+{
+    auto check = [this] {
+        for (QLabel *l : f->centralWidget()->findChildren<QLabel *>()) {
+            const QRect need =
+                QFontMetrics(l->font(), l)
+                    .boundingRect(QRect(0, 0, 10000, 10000), int(l->alignment()), l->text());
+            QVERIFY2(need.width() <= l->width() && need.height() <= l->height(),
+                     qPrintable(QStringLiteral("%1: '%2' needs %3x%4 in %5x%6")
+                                    .arg(l->objectName(), l->text())
+                                    .arg(need.width())
+                                    .arg(need.height())
+                                    .arg(l->width())
+                                    .arg(l->height())));
+        }
+        for (QRadioButton *r : {f->rbElecPower100W, f->rbElecPower1000W})
+            QVERIFY2(r->sizeHint().width() <= r->width(), qPrintable(r->objectName()));
+    };
+    check();
+    f->rbElecPower1000W->setChecked(true);
+    f->tbElecPower->setPosition(1000);
+    f->tbSpeakerSensitvity->setPosition(110);
+    f->tbDistance->setPosition(0.01);
+    check();
+}
+
+// Runs the tests once per scale factor, each in a child process of its own: the factor is read
+// when the application starts.
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) {
+        QApplication app(argc, argv);
+        tst_HighDpi test;
+        return QTest::qExec(&test, argc, argv);
+    }
+    int failed = 0;
+    for (const char *scale : {"1", "1.5", "2"}) {
+        const pid_t child = fork();
+        if (child == 0) {
+            setenv("QT_SCALE_FACTOR", scale, 1);
+            execv("/proc/self/exe", argv);
+            _exit(127);
+        }
+        int status = 0;
+        if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)
+            || WEXITSTATUS(status) != 0)
+            ++failed;
+    }
+    return failed;
+}
+
+#include "tst_highdpi.moc"

@@ -1,0 +1,204 @@
+#include "Colors.h"
+#include "Fonts.h"
+#include "RichLog.h"
+#include "SpinnerPair.h"
+#include "TrackBar.h"
+#include "frmAbout.h"
+#include "frmMain.h"
+#include "vrLineMeter.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QTest>
+
+#include <memory>
+
+using namespace wtd;
+
+namespace {
+
+// A dark desktop theme as a platform theme hands it to the application.
+QPalette darkPalette()
+{
+    QPalette p;
+    p.setColor(QPalette::Window, QColor(0x30, 0x30, 0x34));
+    p.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEE));
+    p.setColor(QPalette::Base, QColor(0x20, 0x20, 0x24));
+    p.setColor(QPalette::Text, QColor(0xEE, 0xEE, 0xEE));
+    p.setColor(QPalette::Button, QColor(0x3A, 0x3A, 0x40));
+    p.setColor(QPalette::ButtonText, QColor(0xEE, 0xEE, 0xEE));
+    p.setColor(QPalette::Highlight, QColor(0x35, 0x84, 0xE4));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    return p;
+}
+
+QRgb rgb(const QImage &img, int x, int y)
+{
+    return img.pixel(x, y) & 0xFFFFFF;
+}
+
+} // namespace
+
+// The window follows the desktop's light or dark theme where the layout leaves a colour open (the
+// client area's button face, the description labels' text, menus, dialogs) and keeps every colour
+// the layout gives.
+class tst_Theme : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void openColoursFollow_data();
+    void openColoursFollow();
+    void givenColoursStay_data();
+    void givenColoursStay();
+    void drawnControlsKeepTheirColours_data();
+    void drawnControlsKeepTheirColours();
+
+private:
+    // Builds the window with the dark palette applied before it, or switched to after.
+    void makeWindow(bool darkFirst);
+
+    QPalette m_light;
+    std::unique_ptr<TForm1> f;
+};
+
+void tst_Theme::initTestCase()
+{
+    registerFonts();
+    m_light = QApplication::palette();
+}
+
+void tst_Theme::init()
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+void tst_Theme::cleanup()
+{
+    f.reset();
+    QApplication::setPalette(m_light);
+}
+
+void tst_Theme::makeWindow(bool darkFirst)
+{
+    if (darkFirst)
+        QApplication::setPalette(darkPalette());
+    f = std::make_unique<TForm1>();
+    if (!darkFirst)
+        QApplication::setPalette(darkPalette()); // the desktop switches while the program runs
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+}
+
+void tst_Theme::openColoursFollow_data()
+{
+    QTest::addColumn<bool>("darkFirst");
+    QTest::newRow("dark at start") << true;
+    QTest::newRow("switched to dark") << false;
+}
+
+void tst_Theme::openColoursFollow()
+{
+    QFETCH(bool, darkFirst);
+    makeWindow(darkFirst);
+    const QPalette dark = darkPalette();
+
+    // The client area's face, where no control covers it.
+    const QImage client = f->centralWidget()->grab().toImage();
+    QCOMPARE(rgb(client, 5, 5), dark.color(QPalette::Button).rgb() & 0xFFFFFF);
+    QCOMPARE(rgb(client, 810, 530), dark.color(QPalette::Button).rgb() & 0xFFFFFF);
+
+    for (QLabel *l :
+         {f->Label4, f->Label5, f->lblSPL_1W_1m_desc, f->lblDistance_desc, f->lblSPL_1W_Xm_desc}) {
+        QCOMPARE(l->palette().color(QPalette::WindowText), dark.color(QPalette::WindowText));
+        QVERIFY(!l->autoFillBackground());
+    }
+    QCOMPARE(f->menuBar()->palette().color(QPalette::Window), dark.color(QPalette::Window));
+    for (QMenu *m : f->menuBar()->findChildren<QMenu *>())
+        QCOMPARE(m->palette().color(QPalette::WindowText), dark.color(QPalette::WindowText));
+    TfmAbout about(f.get());
+    QCOMPARE(about.palette().color(QPalette::Window), dark.color(QPalette::Window));
+}
+
+void tst_Theme::givenColoursStay_data()
+{
+    QTest::addColumn<bool>("darkFirst");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<TColor>("text");
+    QTest::addColumn<TColor>("background");
+
+    for (bool darkFirst : {true, false}) {
+        const char *when = darkFirst ? "dark at start" : "switched to dark";
+        auto row = [&](const char *name, TColor text, TColor background) {
+            QTest::addRow("%s, %s", name, when)
+                << darkFirst << QString::fromLatin1(name) << text << background;
+        };
+        row("lblElecPower", clLime, 0x202020);
+        row("lblSpeakerSensitvity", clYellow, clBlack);
+        row("lblSPL_1W_1m", clAqua, 0x202020);
+        row("lblDistance", clYellow, clBlack);
+        row("lblSPL_1W_Xm", clAqua, 0x202020);
+    }
+}
+
+// Value labels keep their text and background colours, on screen and in their palettes.
+void tst_Theme::givenColoursStay()
+{
+    QFETCH(bool, darkFirst);
+    QFETCH(QString, name);
+    QFETCH(TColor, text);
+    QFETCH(TColor, background);
+    makeWindow(darkFirst);
+    auto *l = f->findChild<QLabel *>(name);
+    QVERIFY(l);
+    QCOMPARE(fromQRgb(l->palette().color(QPalette::WindowText).rgb()), text);
+    const QImage img = l->grab().toImage();
+    QCOMPARE(fromQRgb(img.pixel(1, 1)), background);
+    QCOMPARE(fromQRgb(img.pixel(img.width() - 2, img.height() - 2)), background);
+    bool textSeen = false;
+    for (int y = 0; y < img.height() && !textSeen; ++y) {
+        for (int x = 0; x < img.width() && !textSeen; ++x)
+            textSeen = fromQRgb(img.pixel(x, y)) == text;
+    }
+    QVERIFY(textSeen);
+}
+
+void tst_Theme::drawnControlsKeepTheirColours_data()
+{
+    QTest::addColumn<bool>("darkFirst");
+    QTest::newRow("dark at start") << true;
+    QTest::newRow("switched to dark") << false;
+}
+
+// The controls that paint their own colours: meters, sliders, spinners, the range buttons' shape
+// and text, the log's black page.
+void tst_Theme::drawnControlsKeepTheirColours()
+{
+    QFETCH(bool, darkFirst);
+    makeWindow(darkFirst);
+    for (TvrLineMeter *m : {f->vrScalePower, f->vrScaleSPL_1m, f->vrScaleSPL_Xm}) {
+        const QImage shot = m->grab().toImage();
+        QCOMPARE(fromQRgb(shot.pixel(1, 1)), clBlack);
+        QCOMPARE(shot.convertToFormat(QImage::Format_RGB32),
+                 m->image().convertToFormat(QImage::Format_RGB32));
+    }
+    for (TrackBar *t : {f->tbElecPower, f->tbSpeakerSensitvity, f->tbDistance})
+        QCOMPARE(fromQRgb(t->grab().toImage().pixel(1, 1)), t->backgroundColor());
+    for (SpinnerPair *s : {f->VrSpinner1, f->VrSpinner2, f->VrSpinner3})
+        QCOMPARE(fromQRgb(s->grab().toImage().pixel(0, 0)), clBlack);
+    QCOMPARE(fromQRgb(f->Shape1->grab().toImage().pixel(2, 2)), clBlack);
+    for (QRadioButton *r : {f->rbElecPower100W, f->rbElecPower1000W})
+        QCOMPARE(fromQRgb(r->palette().color(QPalette::WindowText).rgb()), clSilver);
+    QCOMPARE(fromQRgb(f->reLog->palette().color(QPalette::Base).rgb()), clBlack);
+    const QImage log = f->reLog->viewport()->grab().toImage();
+    QCOMPARE(fromQRgb(log.pixel(log.width() - 3, log.height() - 3)), clBlack);
+}
+
+QTEST_MAIN(tst_Theme)
+#include "tst_theme.moc"
