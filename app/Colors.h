@@ -23,17 +23,35 @@ constexpr TColor clBlue = 0xFF0000;
 constexpr TColor clAqua = 0xFFFF00;
 constexpr TColor clWhite = 0xFFFFFF;
 
-constexpr int redOf(TColor c) { return int(c & 0xFF); }
-constexpr int greenOf(TColor c) { return int((c >> 8) & 0xFF); }
-constexpr int blueOf(TColor c) { return int((c >> 16) & 0xFF); }
+constexpr int redOf(TColor c)
+{
+    return int(c & 0xFF);
+}
+constexpr int greenOf(TColor c)
+{
+    return int((c >> 8) & 0xFF);
+}
+constexpr int blueOf(TColor c)
+{
+    return int((c >> 16) & 0xFF);
+}
 
 constexpr TColor tcolorFromRgb(int r, int g, int b)
 {
     return TColor(r & 0xFF) | (TColor(g & 0xFF) << 8) | (TColor(b & 0xFF) << 16);
 }
 
-inline QColor toQColor(TColor c) { return QColor(redOf(c), greenOf(c), blueOf(c)); }
-constexpr QRgb toQRgb(TColor c) { return 0xFF000000u | (QRgb(redOf(c)) << 16) | (QRgb(greenOf(c)) << 8) | QRgb(blueOf(c)); }
-constexpr TColor fromQRgb(QRgb c) { return tcolorFromRgb(int((c >> 16) & 0xFF), int((c >> 8) & 0xFF), int(c & 0xFF)); }
+inline QColor toQColor(TColor c)
+{
+    return QColor(redOf(c), greenOf(c), blueOf(c));
+}
+constexpr QRgb toQRgb(TColor c)
+{
+    return 0xFF000000u | (QRgb(redOf(c)) << 16) | (QRgb(greenOf(c)) << 8) | QRgb(blueOf(c));
+}
+constexpr TColor fromQRgb(QRgb c)
+{
+    return tcolorFromRgb(int((c >> 16) & 0xFF), int((c >> 8) & 0xFF), int(c & 0xFF));
+}
 
 } // namespace wtd

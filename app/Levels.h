@@ -14,8 +14,9 @@ struct LevelValues
 
 namespace wtd {
 
-// Takes the three inputs into `v` and, when the power is positive, recomputes the four derived values;
-// at zero power they keep what the last positive power gave them. Returns whether the power is positive.
+// Takes the three inputs into `v` and, when the power is positive, recomputes the four derived
+// values; at zero power they keep what the last positive power gave them. Returns whether the power
+// is positive.
 bool computeLevels(LevelValues &v, double power, double sensitivity, double distance);
 
 } // namespace wtd

@@ -23,9 +23,9 @@ struct RtfRun
 
 struct RtfDocument
 {
-    QString fontFamily; // the document's font; empty when unknown
+    QString fontFamily;      // the document's font; empty when unknown
     int fontHalfPoints = 24; // RTF's \fs unit; 24 (12 pt) is RTF's own default
-    QList<RtfRun> runs; // consecutive runs never share a colour (see appendRtfText)
+    QList<RtfRun> runs;      // consecutive runs never share a colour (see appendRtfText)
 
     QString plainText() const; // the runs' texts, '\n' for paragraph ends
 };

@@ -187,7 +187,10 @@ TForm1::TForm1(QWidget *parent)
 
 TForm1::~TForm1() = default;
 
-void TForm1::setInputQuery(InputQuery query) { m_inputQuery = std::move(query); }
+void TForm1::setInputQuery(InputQuery query)
+{
+    m_inputQuery = std::move(query);
+}
 
 void TForm1::buildLayout()
 {
@@ -210,8 +213,10 @@ void TForm1::buildLayout()
     Shape1->setObjectName(QStringLiteral("Shape1"));
     Shape1->setGeometry(35, 471, 68, 51);
     setColors(Shape1, clBlack, clBlack);
-    rbElecPower100W = makeRangeButton(client, "rbElecPower100W", {46, 479}, QStringLiteral("100 W"));
-    rbElecPower1000W = makeRangeButton(client, "rbElecPower1000W", {46, 496}, QStringLiteral("1 kW"));
+    rbElecPower100W =
+        makeRangeButton(client, "rbElecPower100W", {46, 479}, QStringLiteral("100 W"));
+    rbElecPower1000W =
+        makeRangeButton(client, "rbElecPower1000W", {46, 496}, QStringLiteral("1 kW"));
     rbElecPower100W->setChecked(true);
     lblElecPower = makeValueLabel(client, "lblElecPower", {103, 480, 138, 42},
                                   QStringLiteral("100,0 W"), clLime, 0x202020);
@@ -219,15 +224,16 @@ void TForm1::buildLayout()
     // Sensitivity column.
     Label5 = makeDescription(client, "Label5", {247, 16, 130, 26},
                              QStringLiteral("Speaker Sensitivity\r(dB SPL / 1 W / 1m)"));
-    tbSpeakerSensitvity = makeSlider(client, "tbSpeakerSensitvity", {247, 56, 130, 419}, 80, 110,
-                                     1, 90, 10, QStringLiteral("%g dB"), 24, clYellow);
+    tbSpeakerSensitvity = makeSlider(client, "tbSpeakerSensitvity", {247, 56, 130, 419}, 80, 110, 1,
+                                     90, 10, QStringLiteral("%g dB"), 24, clYellow);
     VrSpinner2 = makeSpinner(client, "VrSpinner2", {247, 475});
     lblSpeakerSensitvity = makeValueLabel(client, "lblSpeakerSensitvity", {264, 475, 113, 47},
                                           QStringLiteral("90,0 dB"), clYellow, clBlack);
 
     // Level at 1 m.
-    lblSPL_1W_1m_desc = makeDescription(client, "lblSPL_1W_1m_desc", {377, 16, 146, 26},
-                                        QStringLiteral("Sound Pressure Level at 1 m\r(dB SPL / 1 m)"));
+    lblSPL_1W_1m_desc =
+        makeDescription(client, "lblSPL_1W_1m_desc", {377, 16, 146, 26},
+                        QStringLiteral("Sound Pressure Level at 1 m\r(dB SPL / 1 m)"));
     vrScaleSPL_1m = new TvrLineMeter(client);
     vrScaleSPL_1m->setObjectName(QStringLiteral("vrScaleSPL_1m"));
     lblSPL_1W_1m = makeValueLabel(client, "lblSPL_1W_1m", {377, 480, 146, 42},
@@ -243,8 +249,9 @@ void TForm1::buildLayout()
                                  clYellow, clBlack);
 
     // Level at the distance.
-    lblSPL_1W_Xm_desc = makeDescription(client, "lblSPL_1W_Xm_desc", {656, 16, 146, 26},
-                                        QStringLiteral("Sound Pressure Level at SD\r(dB SPL / 2 m)"));
+    lblSPL_1W_Xm_desc =
+        makeDescription(client, "lblSPL_1W_Xm_desc", {656, 16, 146, 26},
+                        QStringLiteral("Sound Pressure Level at SD\r(dB SPL / 2 m)"));
     vrScaleSPL_Xm = new TvrLineMeter(client);
     vrScaleSPL_Xm->setObjectName(QStringLiteral("vrScaleSPL_Xm"));
     lblSPL_1W_Xm = makeValueLabel(client, "lblSPL_1W_Xm", {656, 479, 146, 43},
@@ -265,7 +272,8 @@ void TForm1::buildLayout()
     reLog->setTabChangesFocus(true);
     reLog->setReadOnly(false);
 
-    // Z order: the overlapping spinners lie over their value labels, the radio buttons over the shape.
+    // Z order: the overlapping spinners lie over their value labels, the radio buttons over the
+    // shape.
     VrSpinner2->raise();
     VrSpinner3->raise();
     rbElecPower100W->raise();
@@ -300,17 +308,62 @@ void TForm1::buildMeters()
         IndicatorSetting setPoint, peakMin, peakMax, value;
     };
     const MeterSetting settings[] = {
-        {vrScalePower, {103, 56, 138, 425}, QStringLiteral("Elec Power"), clLime,
-         QStringLiteral("%s W"), std::nullopt, 100, std::nullopt, 10, 2, clLime, 100, 100, 1000,
-         350.0 / 3, {100.0 / 3, voBitmap, clBlue, false}, {0, voLine, clLime, true},
-         {100, voLine, clLime, true}, {100, voLine, clAqua, true}},
-        {vrScaleSPL_1m, {377, 56, 146, 425}, QStringLiteral("dB SPL / 1 m"), clAqua,
-         QStringLiteral("%s dB"), 40, 130, voBefore, 10, 2.5, clLime, 100, 100, 130, 130,
-         {80, voTriangle, clLime, false}, {0, voLine, clLime, false}, {100, voLine, clAqua, true},
+        {vrScalePower,
+         {103, 56, 138, 425},
+         QStringLiteral("Elec Power"),
+         clLime,
+         QStringLiteral("%s W"),
+         std::nullopt,
+         100,
+         std::nullopt,
+         10,
+         2,
+         clLime,
+         100,
+         100,
+         1000,
+         350.0 / 3,
+         {100.0 / 3, voBitmap, clBlue, false},
+         {0, voLine, clLime, true},
+         {100, voLine, clLime, true},
+         {100, voLine, clAqua, true}},
+        {vrScaleSPL_1m,
+         {377, 56, 146, 425},
+         QStringLiteral("dB SPL / 1 m"),
+         clAqua,
+         QStringLiteral("%s dB"),
+         40,
+         130,
+         voBefore,
+         10,
+         2.5,
+         clLime,
+         100,
+         100,
+         130,
+         130,
+         {80, voTriangle, clLime, false},
+         {0, voLine, clLime, false},
+         {100, voLine, clAqua, true},
          {100, voLine, clYellow, true}},
-        {vrScaleSPL_Xm, {656, 56, 146, 425}, QStringLiteral("dB SPL / 5 m"), clAqua,
-         QStringLiteral("%s dB"), 40, 130, voBefore, 10, 2.5, clLime, 94, 94, 130, 130,
-         {100, voLine, clYellow, true}, {0, voLine, clLime, false}, {100, voLine, clLime, true},
+        {vrScaleSPL_Xm,
+         {656, 56, 146, 425},
+         QStringLiteral("dB SPL / 5 m"),
+         clAqua,
+         QStringLiteral("%s dB"),
+         40,
+         130,
+         voBefore,
+         10,
+         2.5,
+         clLime,
+         94,
+         94,
+         130,
+         130,
+         {100, voLine, clYellow, true},
+         {0, voLine, clLime, false},
+         {100, voLine, clLime, true},
          {94, voLine, clAqua, true}},
     };
     for (const MeterSetting &s : settings) {
@@ -443,8 +496,7 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
 void TForm1::updateRangeTabStops()
 {
     rbElecPower100W->setFocusPolicy(rbElecPower100W->isChecked() ? Qt::StrongFocus : Qt::NoFocus);
-    rbElecPower1000W->setFocusPolicy(rbElecPower1000W->isChecked() ? Qt::StrongFocus
-                                                                   : Qt::NoFocus);
+    rbElecPower1000W->setFocusPolicy(rbElecPower1000W->isChecked() ? Qt::StrongFocus : Qt::NoFocus);
 }
 
 void TForm1::FormCreate()
@@ -464,9 +516,9 @@ void TForm1::rbElecPower100WClick()
     };
     std::optional<Range> range;
     if (rbElecPower100W->isChecked())
-        range = Range{100, 1, 5, 100, 10, 2};
+        range = Range {100, 1, 5, 100, 10, 2};
     else if (rbElecPower1000W->isChecked())
-        range = Range{1000, 10, 50, 1000, 50, 25};
+        range = Range {1000, 10, 50, 1000, 50, 25};
     if (range) {
         tbElecPower->setMaximum(range->max);
         tbElecPower->setSnapMargin(range->snapMargin);
@@ -478,9 +530,18 @@ void TForm1::rbElecPower100WClick()
     UpdateValues();
 }
 
-void TForm1::tbElecPowerPositionChanging(double) { UpdateValues(); }
-void TForm1::tbSpeakerSensitvityPositionChanging(double) { UpdateValues(); }
-void TForm1::tbDistancePositionChanging(double) { UpdateValues(); }
+void TForm1::tbElecPowerPositionChanging(double)
+{
+    UpdateValues();
+}
+void TForm1::tbSpeakerSensitvityPositionChanging(double)
+{
+    UpdateValues();
+}
+void TForm1::tbDistancePositionChanging(double)
+{
+    UpdateValues();
+}
 
 void TForm1::UpdateValues()
 {
@@ -540,10 +601,19 @@ void TForm1::UpdateValues()
     UpdateLog();
 }
 
-void TForm1::UpdateLog() { writeLog(*reLog, m_levels); }
+void TForm1::UpdateLog()
+{
+    writeLog(*reLog, m_levels);
+}
 
-void TForm1::VrSpinner1UpClick() { tbElecPower->setPosition(tbElecPower->position() + 1); }
-void TForm1::VrSpinner1DownClick() { tbElecPower->setPosition(tbElecPower->position() - 1); }
+void TForm1::VrSpinner1UpClick()
+{
+    tbElecPower->setPosition(tbElecPower->position() + 1);
+}
+void TForm1::VrSpinner1DownClick()
+{
+    tbElecPower->setPosition(tbElecPower->position() - 1);
+}
 void TForm1::VrSpinner2UpClick()
 {
     tbSpeakerSensitvity->setPosition(tbSpeakerSensitvity->position() + 0.1);
@@ -552,7 +622,10 @@ void TForm1::VrSpinner2DownClick()
 {
     tbSpeakerSensitvity->setPosition(tbSpeakerSensitvity->position() - 0.1);
 }
-void TForm1::VrSpinner3UpClick() { tbDistance->setPosition(distanceStepUp(tbDistance->position())); }
+void TForm1::VrSpinner3UpClick()
+{
+    tbDistance->setPosition(distanceStepUp(tbDistance->position()));
+}
 void TForm1::VrSpinner3DownClick()
 {
     tbDistance->setPosition(distanceStepDown(tbDistance->position()));
@@ -586,9 +659,15 @@ void TForm1::lblDistanceDblClick()
              m_levels.SpeakerDistance);
 }
 
-void TForm1::ActEditCopyRTFExecute() { copyLogRtf(*reLog); }
+void TForm1::ActEditCopyRTFExecute()
+{
+    copyLogRtf(*reLog);
+}
 
-void TForm1::ActEditCopyRawExecute() { copyLogPlain(*reLog, this); }
+void TForm1::ActEditCopyRawExecute()
+{
+    copyLogPlain(*reLog, this);
+}
 
 void TForm1::ActHelpAboutExecute()
 {
@@ -597,4 +676,7 @@ void TForm1::ActHelpAboutExecute()
     box->exec();
 }
 
-void TForm1::ActAppCloseExecute() { close(); }
+void TForm1::ActAppCloseExecute()
+{
+    close();
+}

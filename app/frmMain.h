@@ -24,11 +24,11 @@ public:
     explicit TForm1(QWidget *parent = nullptr);
     ~TForm1() override;
 
-    // The modal text-input dialog behind the value labels: given title, prompt and initial text, the
-    // edited text on OK or nothing on Cancel. Replaceable so the handlers can be driven in tests.
-    using InputQuery = std::function<std::optional<QString>(const QString &title,
-                                                           const QString &prompt,
-                                                           const QString &initial)>;
+    // The modal text-input dialog behind the value labels: given title, prompt and initial text,
+    // the edited text on OK or nothing on Cancel. Replaceable so the handlers can be driven in
+    // tests.
+    using InputQuery = std::function<std::optional<QString>(
+        const QString &title, const QString &prompt, const QString &initial)>;
     void setInputQuery(InputQuery query);
 
     const LevelValues &levels() const { return m_levels; }

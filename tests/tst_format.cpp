@@ -21,21 +21,36 @@ void tst_Format::texts_data()
     QTest::addColumn<QString>("expected");
 
     // Halves go away from zero, unlike printf.
-    QTest::newRow("half up 2.5") << "C" << "%.0f" << 2.5 << "3";
-    QTest::newRow("half up 0.5") << "C" << "%.0f" << 0.5 << "1";
-    QTest::newRow("half 0.125") << "C" << "%.2f" << 0.125 << "0.13";
-    QTest::newRow("negative half") << "C" << "%.0f" << -2.5 << "-3";
-    QTest::newRow("width pads") << "C" << "%3.0f dBSPL" << 93.9794 << " 94 dBSPL";
-    QTest::newRow("width reached") << "C" << "%3.0f dBSPL" << 100.0 << "100 dBSPL";
-    QTest::newRow("width never cuts") << "C" << "%3.1f W" << 1000.0 << "1000.0 W";
-    QTest::newRow("left align") << "C" << "%-5.1f|" << 2.0 << "2.0  |";
-    QTest::newRow("default precision") << "C" << "%f" << 1.0 << "1.00";
-    QTest::newRow("g integer") << "C" << "%g W" << 50.0 << "50 W";
-    QTest::newRow("g fraction") << "C" << "%g m" << 5.01 << "5.01 m";
-    QTest::newRow("comma") << "fr_FR" << "%3.1f dB" << 90.0 << "90,0 dB";
-    QTest::newRow("comma g") << "de_DE" << "%g" << 0.5 << "0,5";
-    QTest::newRow("percent") << "C" << "%.0f%%" << 50.0 << "50%";
-    QTest::newRow("no argument left") << "C" << "%.1f %.1f" << 1.0 << "1.0 %.1f";
+    QTest::newRow("half up 2.5") << "C"
+                                 << "%.0f" << 2.5 << "3";
+    QTest::newRow("half up 0.5") << "C"
+                                 << "%.0f" << 0.5 << "1";
+    QTest::newRow("half 0.125") << "C"
+                                << "%.2f" << 0.125 << "0.13";
+    QTest::newRow("negative half") << "C"
+                                   << "%.0f" << -2.5 << "-3";
+    QTest::newRow("width pads") << "C"
+                                << "%3.0f dBSPL" << 93.9794 << " 94 dBSPL";
+    QTest::newRow("width reached") << "C"
+                                   << "%3.0f dBSPL" << 100.0 << "100 dBSPL";
+    QTest::newRow("width never cuts") << "C"
+                                      << "%3.1f W" << 1000.0 << "1000.0 W";
+    QTest::newRow("left align") << "C"
+                                << "%-5.1f|" << 2.0 << "2.0  |";
+    QTest::newRow("default precision") << "C"
+                                       << "%f" << 1.0 << "1.00";
+    QTest::newRow("g integer") << "C"
+                               << "%g W" << 50.0 << "50 W";
+    QTest::newRow("g fraction") << "C"
+                                << "%g m" << 5.01 << "5.01 m";
+    QTest::newRow("comma") << "fr_FR"
+                           << "%3.1f dB" << 90.0 << "90,0 dB";
+    QTest::newRow("comma g") << "de_DE"
+                             << "%g" << 0.5 << "0,5";
+    QTest::newRow("percent") << "C"
+                             << "%.0f%%" << 50.0 << "50%";
+    QTest::newRow("no argument left") << "C"
+                                      << "%.1f %.1f" << 1.0 << "1.0 %.1f";
 }
 
 void tst_Format::texts()

@@ -11,9 +11,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QRadioButton>
 #include <QSignalSpy>
-#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -213,11 +213,11 @@ void tst_MainWindow::menus()
     QStringList titles;
     for (QAction *a : f->menuBar()->actions())
         titles << a->text();
-    QCOMPARE(titles, (QStringList{"File", "Edit", "Help"}));
-    const QStringList fileEntries{"Save log text as...", "", "Exit"};
-    const QStringList editEntries{"Copy log text (RTF)", "Copy log text (B/W)"};
-    const QStringList helpEntries{"Help...", "", "About..."};
-    const QList<QStringList> expected{fileEntries, editEntries, helpEntries};
+    QCOMPARE(titles, (QStringList {"File", "Edit", "Help"}));
+    const QStringList fileEntries {"Save log text as...", "", "Exit"};
+    const QStringList editEntries {"Copy log text (RTF)", "Copy log text (B/W)"};
+    const QStringList helpEntries {"Help...", "", "About..."};
+    const QList<QStringList> expected {fileEntries, editEntries, helpEntries};
     const QList<QAction *> bar = f->menuBar()->actions();
     for (int m = 0; m < 3; ++m) {
         QStringList entries;
@@ -274,13 +274,20 @@ void tst_MainWindow::workedExample_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("power") << "lblElecPower" << "10.0 W";
-    QTest::newRow("sensitivity") << "lblSpeakerSensitvity" << "90.0 dB";
-    QTest::newRow("distance") << "lblDistance" << "2.0 m";
-    QTest::newRow("level 1 m") << "lblSPL_1W_1m" << "100 dBSPL";
-    QTest::newRow("level SD") << "lblSPL_1W_Xm" << " 94 dBSPL";
-    QTest::newRow("power desc") << "Label4" << "Power amplifier (PA)\n(Watts)";
-    QTest::newRow("sens desc") << "Label5" << "Speaker Sensitivity\n(dB SPL / 1 W / 1m)";
+    QTest::newRow("power") << "lblElecPower"
+                           << "10.0 W";
+    QTest::newRow("sensitivity") << "lblSpeakerSensitvity"
+                                 << "90.0 dB";
+    QTest::newRow("distance") << "lblDistance"
+                              << "2.0 m";
+    QTest::newRow("level 1 m") << "lblSPL_1W_1m"
+                               << "100 dBSPL";
+    QTest::newRow("level SD") << "lblSPL_1W_Xm"
+                              << " 94 dBSPL";
+    QTest::newRow("power desc") << "Label4"
+                                << "Power amplifier (PA)\n(Watts)";
+    QTest::newRow("sens desc") << "Label5"
+                               << "Speaker Sensitivity\n(dB SPL / 1 W / 1m)";
     QTest::newRow("distance desc") << "lblDistance_desc"
                                    << "Speaker Distance (SD)\n(SD = 2.0 meters)";
     QTest::newRow("1 m desc") << "lblSPL_1W_1m_desc"
@@ -410,15 +417,25 @@ void tst_MainWindow::distance_data()
     QTest::addColumn<QString>("levelDesc");
     QTest::addColumn<double>("lossDb");
 
-    QTest::newRow("1 m") << 1.0 << "(SD = 1.0 meter)" << "1.0 m" << "dB SPL / 1 m"
+    QTest::newRow("1 m") << 1.0 << "(SD = 1.0 meter)"
+                         << "1.0 m"
+                         << "dB SPL / 1 m"
                          << "(dB SPL / 10 W / 1 m)" << 0.0;
-    QTest::newRow("0.5 m") << 0.5 << "(SD = 0.5 meter)" << "0.50 m" << "dB SPL / 0.50 m"
+    QTest::newRow("0.5 m") << 0.5 << "(SD = 0.5 meter)"
+                           << "0.50 m"
+                           << "dB SPL / 0.50 m"
                            << "(dB SPL / 10 W / 0.50 m)" << -6.0206;
-    QTest::newRow("0.01 m") << 0.01 << "(SD = 0.0 meter)" << "0.01 m" << "dB SPL / 0.01 m"
+    QTest::newRow("0.01 m") << 0.01 << "(SD = 0.0 meter)"
+                            << "0.01 m"
+                            << "dB SPL / 0.01 m"
                             << "(dB SPL / 10 W / 0.01 m)" << -40.0;
-    QTest::newRow("1.5 m") << 1.5 << "(SD = 1.5 meters)" << "1.5 m" << "dB SPL / 2 m"
+    QTest::newRow("1.5 m") << 1.5 << "(SD = 1.5 meters)"
+                           << "1.5 m"
+                           << "dB SPL / 2 m"
                            << "(dB SPL / 10 W / 2 m)" << 3.5218;
-    QTest::newRow("100 m") << 100.0 << "(SD = 100.0 meters)" << "100.0 m" << "dB SPL / 100 m"
+    QTest::newRow("100 m") << 100.0 << "(SD = 100.0 meters)"
+                           << "100.0 m"
+                           << "dB SPL / 100 m"
                            << "(dB SPL / 10 W / 100 m)" << 40.0;
 }
 
@@ -452,7 +469,8 @@ void tst_MainWindow::zeroPowerKeepsLevels()
     const double xmValue = f->vrScaleSPL_Xm->Value()->value();
     f->tbElecPower->setPosition(0);
     QCOMPARE(text("lblElecPower"), QStringLiteral("0.0 W"));
-    QCOMPARE(text("lblSPL_1W_1m_desc"), QStringLiteral("Sound Pressure Level at 1 m\n(dB SPL / 0 W / 1 m)"));
+    QCOMPARE(text("lblSPL_1W_1m_desc"),
+             QStringLiteral("Sound Pressure Level at 1 m\n(dB SPL / 0 W / 1 m)"));
     QCOMPARE(text("lblSPL_1W_1m"), QStringLiteral("-"));
     QCOMPARE(text("lblSPL_1W_Xm"), QStringLiteral("-"));
     QCOMPARE(f->vrScalePower->Region1()->toValue(), 0.0);

@@ -83,14 +83,30 @@ void tst_NumberParse::dialogText_data()
     QTest::addColumn<bool>("accepted");
     QTest::addColumn<double>("value");
 
-    QTest::newRow("comma 12.5") << "fr_FR" << "12.5" << "12,5" << true << 12.5;
-    QTest::newRow("comma 12,5") << "fr_FR" << "12,5" << "12,5" << true << 12.5;
-    QTest::newRow("comma 1.234,5") << "fr_FR" << "1.234,5" << "1,234,5" << false << 0.0;
-    QTest::newRow("point 12,5") << "en_US" << "12,5" << "12.5" << true << 12.5;
-    QTest::newRow("point 1,2,3") << "en_US" << "1,2,3" << "1.2,3" << false << 0.0;
-    QTest::newRow("point 1e2") << "en_US" << "1e2" << "1e2" << true << 100.0;
-    QTest::newRow("comma 1e2") << "de_DE" << "1e2" << "1e2" << true << 100.0;
-    QTest::newRow("comma 1.5e1") << "de_DE" << "1.5e1" << "1,5e1" << true << 15.0;
+    QTest::newRow("comma 12.5") << "fr_FR"
+                                << "12.5"
+                                << "12,5" << true << 12.5;
+    QTest::newRow("comma 12,5") << "fr_FR"
+                                << "12,5"
+                                << "12,5" << true << 12.5;
+    QTest::newRow("comma 1.234,5") << "fr_FR"
+                                   << "1.234,5"
+                                   << "1,234,5" << false << 0.0;
+    QTest::newRow("point 12,5") << "en_US"
+                                << "12,5"
+                                << "12.5" << true << 12.5;
+    QTest::newRow("point 1,2,3") << "en_US"
+                                 << "1,2,3"
+                                 << "1.2,3" << false << 0.0;
+    QTest::newRow("point 1e2") << "en_US"
+                               << "1e2"
+                               << "1e2" << true << 100.0;
+    QTest::newRow("comma 1e2") << "de_DE"
+                               << "1e2"
+                               << "1e2" << true << 100.0;
+    QTest::newRow("comma 1.5e1") << "de_DE"
+                                 << "1.5e1"
+                                 << "1,5e1" << true << 15.0;
 }
 
 void tst_NumberParse::dialogText()

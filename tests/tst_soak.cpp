@@ -103,14 +103,14 @@ const std::optional<QString> kDialogTexts[] = {
     QStringLiteral("5\n"),
     QStringLiteral("\t7\t"),
     QStringLiteral("9\u00a0"),
-    QStringLiteral("\u0661\u0660"), // Arabic-Indic digits
-    QStringLiteral("\uff11\uff12"), // full-width digits
-    QStringLiteral("\u202e12"), // right-to-left override
-    QStringLiteral("\u221e"), // infinity sign
-    QStringLiteral("\U0001F4AF"), // emoji
-    QString(QChar(0xD800)) + QStringLiteral("5"), // lone surrogate
-    QString(QChar(0)) + QStringLiteral("5"), // NUL
-    QString(400, u'9'), // overflows
+    QStringLiteral("\u0661\u0660"),                   // Arabic-Indic digits
+    QStringLiteral("\uff11\uff12"),                   // full-width digits
+    QStringLiteral("\u202e12"),                       // right-to-left override
+    QStringLiteral("\u221e"),                         // infinity sign
+    QStringLiteral("\U0001F4AF"),                     // emoji
+    QString(QChar(0xD800)) + QStringLiteral("5"),     // lone surrogate
+    QString(QChar(0)) + QStringLiteral("5"),          // NUL
+    QString(400, u'9'),                               // overflows
     QStringLiteral("0.") + QString(400, u'0') + u'1', // underflows
     QStringLiteral("1") + QString(20000, u'0'),
     QStringLiteral("99.99999999999999999999"),
@@ -172,7 +172,7 @@ private:
     std::optional<QString> m_answer;
     LevelValues m_model;
     bool m_logEdited = false; // a paste changed the log and no rewrite came since
-    int m_rewrites = 0; // events that run UpdateValues
+    int m_rewrites = 0;       // events that run UpdateValues
     QByteArray m_lastCopiedRtf;
     // How often the actions reached what they aim at, printed at the end.
     int m_moves = 0, m_acceptedDialogs = 0, m_pastes = 0, m_zeroPower = 0;

@@ -46,7 +46,10 @@ private:
     std::unique_ptr<TForm1> f;
 };
 
-void tst_ValueEntry::initTestCase() { wtd::registerFonts(); }
+void tst_ValueEntry::initTestCase()
+{
+    wtd::registerFonts();
+}
 
 void tst_ValueEntry::init()
 {
@@ -55,7 +58,10 @@ void tst_ValueEntry::init()
     asked = 0;
 }
 
-void tst_ValueEntry::cleanup() { f.reset(); }
+void tst_ValueEntry::cleanup()
+{
+    f.reset();
+}
 
 void tst_ValueEntry::answer(std::optional<QString> reply)
 {
@@ -189,33 +195,58 @@ void tst_ValueEntry::dialogTexts_data()
 
     const double same = std::nan("");
     const QString pt = QStringLiteral("en_US"), cm = QStringLiteral("fr_FR");
-    QTest::newRow("comma 12.5") << cm << "lblElecPower" << "12.5" << 12.5;
-    QTest::newRow("comma 12,5") << cm << "lblElecPower" << "12,5" << 12.5;
-    QTest::newRow("comma 1.234,5") << cm << "lblElecPower" << "1.234,5" << same;
-    QTest::newRow("point 12,5") << pt << "lblElecPower" << "12,5" << 12.5;
-    QTest::newRow("point 1,2,3") << pt << "lblElecPower" << "1,2,3" << same;
-    QTest::newRow("point 1e2") << pt << "lblElecPower" << "1e2" << 100.0;
-    QTest::newRow("comma 1e2") << cm << "lblElecPower" << "1e2" << 100.0;
-    QTest::newRow("over the range") << pt << "lblElecPower" << "150" << same;
-    QTest::newRow("negative") << pt << "lblElecPower" << "-5" << same;
-    QTest::newRow("empty") << pt << "lblElecPower" << "" << same;
-    QTest::newRow("blanks") << pt << "lblElecPower" << "   " << same;
-    QTest::newRow("blanks around") << cm << "lblElecPower" << " 7,5 " << 7.5;
-    QTest::newRow("thousands") << pt << "lblElecPower" << "1,000.0" << same;
-    QTest::newRow("nan") << pt << "lblElecPower" << "nan" << same;
-    QTest::newRow("inf") << pt << "lblElecPower" << "inf" << same;
-    QTest::newRow("hex") << pt << "lblElecPower" << "0x1A" << same;
-    QTest::newRow("letters") << pt << "lblElecPower" << "12 W" << same;
-    QTest::newRow("overflow") << pt << "lblElecPower" << "1e400" << same;
-    QTest::newRow("underflow") << pt << "lblElecPower" << "1e-400" << same;
+    QTest::newRow("comma 12.5") << cm << "lblElecPower"
+                                << "12.5" << 12.5;
+    QTest::newRow("comma 12,5") << cm << "lblElecPower"
+                                << "12,5" << 12.5;
+    QTest::newRow("comma 1.234,5") << cm << "lblElecPower"
+                                   << "1.234,5" << same;
+    QTest::newRow("point 12,5") << pt << "lblElecPower"
+                                << "12,5" << 12.5;
+    QTest::newRow("point 1,2,3") << pt << "lblElecPower"
+                                 << "1,2,3" << same;
+    QTest::newRow("point 1e2") << pt << "lblElecPower"
+                               << "1e2" << 100.0;
+    QTest::newRow("comma 1e2") << cm << "lblElecPower"
+                               << "1e2" << 100.0;
+    QTest::newRow("over the range") << pt << "lblElecPower"
+                                    << "150" << same;
+    QTest::newRow("negative") << pt << "lblElecPower"
+                              << "-5" << same;
+    QTest::newRow("empty") << pt << "lblElecPower"
+                           << "" << same;
+    QTest::newRow("blanks") << pt << "lblElecPower"
+                            << "   " << same;
+    QTest::newRow("blanks around") << cm << "lblElecPower"
+                                   << " 7,5 " << 7.5;
+    QTest::newRow("thousands") << pt << "lblElecPower"
+                               << "1,000.0" << same;
+    QTest::newRow("nan") << pt << "lblElecPower"
+                         << "nan" << same;
+    QTest::newRow("inf") << pt << "lblElecPower"
+                         << "inf" << same;
+    QTest::newRow("hex") << pt << "lblElecPower"
+                         << "0x1A" << same;
+    QTest::newRow("letters") << pt << "lblElecPower"
+                             << "12 W" << same;
+    QTest::newRow("overflow") << pt << "lblElecPower"
+                              << "1e400" << same;
+    QTest::newRow("underflow") << pt << "lblElecPower"
+                               << "1e-400" << same;
     QTest::newRow("long") << pt << "lblElecPower" << QString(100000, u'7') << same;
     QTest::newRow("non ascii") << pt << "lblElecPower" << QString::fromUtf8("\u0665\u0660") << same;
-    QTest::newRow("tiny power") << pt << "lblElecPower" << "0.001" << 0.001;
-    QTest::newRow("sensitivity") << cm << "lblSpeakerSensitvity" << "95,5" << 95.5;
-    QTest::newRow("sensitivity low") << pt << "lblSpeakerSensitvity" << "79.9" << same;
-    QTest::newRow("distance") << pt << "lblDistance" << "0.01" << 0.01;
-    QTest::newRow("distance too small") << pt << "lblDistance" << "0.005" << same;
-    QTest::newRow("distance comma") << cm << "lblDistance" << "3.25" << 3.25;
+    QTest::newRow("tiny power") << pt << "lblElecPower"
+                                << "0.001" << 0.001;
+    QTest::newRow("sensitivity") << cm << "lblSpeakerSensitvity"
+                                 << "95,5" << 95.5;
+    QTest::newRow("sensitivity low") << pt << "lblSpeakerSensitvity"
+                                     << "79.9" << same;
+    QTest::newRow("distance") << pt << "lblDistance"
+                              << "0.01" << 0.01;
+    QTest::newRow("distance too small") << pt << "lblDistance"
+                                        << "0.005" << same;
+    QTest::newRow("distance comma") << cm << "lblDistance"
+                                    << "3.25" << 3.25;
 }
 
 void tst_ValueEntry::dialogTexts()
@@ -227,8 +258,8 @@ void tst_ValueEntry::dialogTexts()
     QLocale::setDefault(QLocale(locale));
     f = std::make_unique<TForm1>();
     TrackBar *slider = label == QLatin1String("lblElecPower") ? f->tbElecPower
-                     : label == QLatin1String("lblSpeakerSensitvity") ? f->tbSpeakerSensitvity
-                                                                        : f->tbDistance;
+        : label == QLatin1String("lblSpeakerSensitvity")      ? f->tbSpeakerSensitvity
+                                                              : f->tbDistance;
     const double before = slider->position();
     const QString texts = f->findChild<QLabel *>(label)->text();
     answer(typed);

@@ -83,7 +83,7 @@ private:
         int trackLeft = 0;
         int tickLeft = 0;
         int labelLeft = 0;
-        int top = 0; // y of Maximum
+        int top = 0;    // y of Maximum
         int bottom = 0; // y of Minimum
     };
     Layout layout() const;
