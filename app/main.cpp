@@ -1,4 +1,3 @@
-#include "AppIcon.h"
 #include "Fonts.h"
 #include "frmMain.h"
 #include "version.h"
@@ -13,9 +12,10 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationDomain(QStringLiteral("wattstodecibels.org"));
     // The installed desktop entry's id: Wayland compositors find the icon and the menu entry by it.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.wattstodecibels.WattsToDecibels"));
-    QApplication::setWindowIcon(wtd::applicationIcon());
     wtd::registerFonts();
     TForm1 form;
+    // The main window already carries the icon; other windows share it without decoding it again.
+    QApplication::setWindowIcon(form.windowIcon());
     form.show();
     return QApplication::exec();
 }
