@@ -304,68 +304,28 @@ void TForm1::buildMeters()
         std::optional<TVrPosition> position;
         double step, smallStep;
         TColor region1Color;
-        double region1To, region2From, region2To, region3From;
+        double region1To, region2To, region3From; // Region2 starts where Region1 ends
         IndicatorSetting setPoint, peakMin, peakMax, value;
     };
+    // clang-format off
     const MeterSetting settings[] = {
-        {vrScalePower,
-         {103, 56, 138, 425},
-         QStringLiteral("Elec Power"),
-         clLime,
-         QStringLiteral("%s W"),
-         std::nullopt,
-         100,
-         std::nullopt,
-         10,
-         2,
-         clLime,
-         100,
-         100,
-         1000,
-         350.0 / 3,
-         {100.0 / 3, voBitmap, clBlue, false},
-         {0, voLine, clLime, true},
-         {100, voLine, clLime, true},
-         {100, voLine, clAqua, true}},
-        {vrScaleSPL_1m,
-         {377, 56, 146, 425},
-         QStringLiteral("dB SPL / 1 m"),
-         clAqua,
-         QStringLiteral("%s dB"),
-         40,
-         130,
-         voBefore,
-         10,
-         2.5,
-         clLime,
-         100,
-         100,
-         130,
-         130,
-         {80, voTriangle, clLime, false},
-         {0, voLine, clLime, false},
-         {100, voLine, clAqua, true},
-         {100, voLine, clYellow, true}},
-        {vrScaleSPL_Xm,
-         {656, 56, 146, 425},
-         QStringLiteral("dB SPL / 5 m"),
-         clAqua,
-         QStringLiteral("%s dB"),
-         40,
-         130,
-         voBefore,
-         10,
-         2.5,
-         clLime,
-         94,
-         94,
-         130,
-         130,
-         {100, voLine, clYellow, true},
-         {0, voLine, clLime, false},
-         {100, voLine, clLime, true},
-         {94, voLine, clAqua, true}},
+        {vrScalePower, {103, 56, 138, 425}, QStringLiteral("Elec Power"), clLime,
+         QStringLiteral("%s W"), std::nullopt, 100, std::nullopt, 10, 2,
+         clLime, 100, 1000, 350.0 / 3,
+         {100.0 / 3, voBitmap, clBlue, false}, {0, voLine, clLime, true},
+         {100, voLine, clLime, true}, {100, voLine, clAqua, true}},
+        {vrScaleSPL_1m, {377, 56, 146, 425}, QStringLiteral("dB SPL / 1 m"), clAqua,
+         QStringLiteral("%s dB"), 40, 130, voBefore, 10, 2.5,
+         clLime, 100, 130, 130,
+         {80, voTriangle, clLime, false}, {0, voLine, clLime, false},
+         {100, voLine, clAqua, true}, {100, voLine, clYellow, true}},
+        {vrScaleSPL_Xm, {656, 56, 146, 425}, QStringLiteral("dB SPL / 5 m"), clAqua,
+         QStringLiteral("%s dB"), 40, 130, voBefore, 10, 2.5,
+         clLime, 94, 130, 130,
+         {100, voLine, clYellow, true}, {0, voLine, clLime, false},
+         {100, voLine, clLime, true}, {94, voLine, clAqua, true}},
     };
+    // clang-format on
     for (const MeterSetting &s : settings) {
         TvrLineMeter *m = s.meter;
         m->BeginLoad();
@@ -390,7 +350,7 @@ void TForm1::buildMeters()
         scale->setHeightMax(14);
         scale->setHeightMin(8);
         applyRegion(m->Region1(), s.region1Color, 0, s.region1To);
-        applyRegion(m->Region2(), clBlack, s.region2From, s.region2To);
+        applyRegion(m->Region2(), clBlack, s.region1To, s.region2To);
         applyRegion(m->Region3(), clRed, s.region3From, 150, false);
         applyIndicator(m->SetPoint(), s.setPoint);
         applyIndicator(m->PeakMin(), s.peakMin);
@@ -437,16 +397,14 @@ void TForm1::buildMenus()
 
 void TForm1::connectEvents()
 {
-    connect(rbElecPower100W, &QRadioButton::toggled, this, [this](bool checked) {
-        updateRangeTabStops();
-        if (checked)
-            rbElecPower100WClick();
-    });
-    connect(rbElecPower1000W, &QRadioButton::toggled, this, [this](bool checked) {
-        updateRangeTabStops();
-        if (checked)
-            rbElecPower100WClick();
-    });
+    // The button that becomes checked runs the handler; the one unchecked by it stays silent.
+    for (QRadioButton *button : {rbElecPower100W, rbElecPower1000W}) {
+        connect(button, &QRadioButton::toggled, this, [this](bool checked) {
+            updateRangeTabStops();
+            if (checked)
+                rbElecPower100WClick();
+        });
+    }
     connect(tbElecPower, &TrackBar::positionChanging, this, &TForm1::tbElecPowerPositionChanging);
     connect(tbElecPower, &TrackBar::positionChanged, this, &TForm1::tbElecPowerPositionChanging);
     connect(tbSpeakerSensitvity, &TrackBar::positionChanging, this,

@@ -664,26 +664,39 @@ void TvrLineMeter::DrawCaption()
     DrawTextInRect(FCaption);
 }
 
+// Places a scale label across the axis by Position and along it at `along` (the tick's row or
+// column), then draws it. A vertical Min label hangs from its bottom edge and the others from their
+// top edge, so with an odd text height the Min label sits one pixel higher than the rest.
+void TvrLineMeter::DrawScaleLabel(const QString &text, std::int64_t along, bool anchorBottom)
+{
+    const std::int64_t tw = DestCanvas->textWidth(text), th = DestCanvas->textHeight(text);
+    const std::int64_t W = width(), H = height(), hmax = FScale->FHeightMax;
+    const bool after = FScale->FPosition == voAfter;
+    if (FDirection == voVertical) {
+        TheRect.Left = sat(after ? W / 2 - hmax - tw : W / 2 + hmax);
+        if (anchorBottom) {
+            TheRect.Bottom = sat(along + th / 2);
+            TheRect.Top = sat(std::int64_t(TheRect.Bottom) - th);
+        } else {
+            TheRect.Top = sat(along - th / 2);
+            TheRect.Bottom = sat(std::int64_t(TheRect.Top) + th);
+        }
+    } else {
+        TheRect.Bottom = sat(after ? H / 2 - hmax : H / 2 + hmax + th);
+        TheRect.Top = sat(std::int64_t(TheRect.Bottom) - th);
+        TheRect.Left = sat(along - tw / 2);
+    }
+    DrawTextInRect(text);
+}
+
 void TvrLineMeter::DrawMinLabel()
 {
     if (!FScale->FVisible)
         return;
     BeginText();
-    const QString text = FormatScaleValue(FScale->FMin);
-    const std::int64_t tw = DestCanvas->textWidth(text), th = DestCanvas->textHeight(text);
-    const std::int64_t W = width(), H = height(), offset = FScale->Foffset,
-                       hmax = FScale->FHeightMax;
-    const bool after = FScale->FPosition == voAfter;
-    if (FDirection == voVertical) {
-        TheRect.Left = sat(after ? W / 2 - hmax - tw : W / 2 + hmax);
-        TheRect.Bottom = sat(H - offset + th / 2);
-        TheRect.Top = sat(std::int64_t(TheRect.Bottom) - th);
-    } else {
-        TheRect.Bottom = sat(after ? H / 2 - hmax : H / 2 + hmax + th);
-        TheRect.Top = sat(std::int64_t(TheRect.Bottom) - th);
-        TheRect.Left = sat(offset - tw / 2);
-    }
-    DrawTextInRect(text);
+    const std::int64_t offset = FScale->Foffset;
+    const bool vertical = FDirection == voVertical;
+    DrawScaleLabel(FormatScaleValue(FScale->FMin), vertical ? height() - offset : offset, vertical);
 }
 
 void TvrLineMeter::DrawMaxLabel()
@@ -691,21 +704,9 @@ void TvrLineMeter::DrawMaxLabel()
     if (!FScale->FVisible)
         return;
     BeginText();
-    const QString text = FormatScaleValue(FScale->FMax);
-    const std::int64_t tw = DestCanvas->textWidth(text), th = DestCanvas->textHeight(text);
-    const std::int64_t W = width(), H = height(), offset = FScale->Foffset,
-                       hmax = FScale->FHeightMax;
-    const bool after = FScale->FPosition == voAfter;
-    if (FDirection == voVertical) {
-        TheRect.Left = sat(after ? W / 2 - hmax - tw : W / 2 + hmax);
-        TheRect.Top = sat(offset - th / 2);
-        TheRect.Bottom = sat(std::int64_t(TheRect.Top) + th);
-    } else {
-        TheRect.Bottom = sat(after ? H / 2 - hmax : H / 2 + hmax + th);
-        TheRect.Top = sat(std::int64_t(TheRect.Bottom) - th);
-        TheRect.Left = sat(W - offset - tw / 2);
-    }
-    DrawTextInRect(text);
+    const std::int64_t offset = FScale->Foffset;
+    DrawScaleLabel(FormatScaleValue(FScale->FMax),
+                   FDirection == voVertical ? offset : width() - offset, false);
 }
 
 void TvrLineMeter::DrawStepLabels()
@@ -717,23 +718,10 @@ void TvrLineMeter::DrawStepLabels()
     // More labels than pixels along the bar cannot be told apart: none is drawn.
     if (nBig - 1 > BarLength())
         return;
-    const std::int64_t W = width(), H = height(), hmax = FScale->FHeightMax;
-    const bool after = FScale->FPosition == voAfter;
     for (int k = 1; k <= nBig - 1; ++k) {
         const double v = stepValue(FScale->FMin, k, FScale->FStep);
-        const QString text = FormatScaleValue(v);
-        const std::int64_t tw = DestCanvas->textWidth(text), th = DestCanvas->textHeight(text);
         const std::int64_t p = ValueToPixel(v);
-        if (FDirection == voVertical) {
-            TheRect.Left = sat(after ? W / 2 - hmax - tw : W / 2 + hmax);
-            TheRect.Top = sat(H - p - th / 2);
-            TheRect.Bottom = sat(std::int64_t(TheRect.Top) + th);
-        } else {
-            TheRect.Bottom = sat(after ? H / 2 - hmax : H / 2 + hmax + th);
-            TheRect.Top = sat(std::int64_t(TheRect.Bottom) - th);
-            TheRect.Left = sat(p - tw / 2);
-        }
-        DrawTextInRect(text);
+        DrawScaleLabel(FormatScaleValue(v), FDirection == voVertical ? height() - p : p, false);
     }
 }
 

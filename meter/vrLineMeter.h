@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QString>
 #include <QWidget>
+#include <cstdint>
 
 #include <functional>
 
@@ -287,6 +288,7 @@ private:
     void UpdateControlCanvas();
     void BeginText();
     void DrawTextInRect(const QString &text);
+    void DrawScaleLabel(const QString &text, std::int64_t along, bool anchorBottom);
     void CaptureBackground();
     void CopyToScreen();
     void BlitImage();
