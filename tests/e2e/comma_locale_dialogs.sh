@@ -3,13 +3,14 @@
 # by keyboard alone (Tab, Return or F2 on a slider) each of the three value dialogs opens and takes a
 # decimal typed with xdotool, once with a point and once with a comma; the power dialog is also
 # opened by a double-click on its label. Each result is read back from the log through
-# "Edit > Copy log text (B/W)" and xclip.
+# "Edit > Copy log text (B/W)" and xclip. WTD_E2E_LOCALE runs it under another comma locale.
 set -euo pipefail
 prog=${1:?program}
+loc=${WTD_E2E_LOCALE:-fr_FR.UTF-8}
 for tool in Xvfb xdotool xclip; do
     command -v "$tool" >/dev/null || { echo "needs $tool (xvfb, xdotool, xclip)"; exit 1; }
 done
-locale -a 2>/dev/null | grep -qix 'fr_FR.utf8' || { echo "needs the fr_FR.UTF-8 locale (scripts/deps.sh)"; exit 1; }
+locale -a 2>/dev/null | grep -qix "${loc%.UTF-8}.utf8" || { echo "needs the $loc locale (scripts/deps.sh)"; exit 1; }
 source "$(dirname "$0")/../../scripts/xvfb.sh"
 tmp=$(mktemp -d)
 xvfb_pid=
@@ -22,14 +23,14 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; cat "$tmp/program.log"; exit 1; }
 start_xvfb
-env -u QT_QPA_PLATFORM -u LANGUAGE LC_ALL=fr_FR.UTF-8 "$prog" >"$tmp/program.log" 2>&1 &
+env -u QT_QPA_PLATFORM -u LANGUAGE LC_ALL="$loc" "$prog" >"$tmp/program.log" 2>&1 &
 app=$!
 
 # Waits for a visible window of the program whose name matches; prints its id.
 window() {
     local wid
     for _ in $(seq 100); do
-        wid=$(xdotool search --onlyvisible --pid "$app" --name "$1" 2>/dev/null | tail -n 1) \
+        wid=$(xdotool search --all --onlyvisible --pid "$app" --name "$1" 2>/dev/null | tail -n 1) \
             && [ -n "$wid" ] && { echo "$wid"; return; }
         kill -0 "$app" 2>/dev/null || return 1
         sleep 0.1
@@ -38,7 +39,7 @@ window() {
 }
 gone() {
     for _ in $(seq 100); do
-        xdotool search --onlyvisible --pid "$app" --name "$1" >/dev/null 2>&1 || return 0
+        xdotool search --all --onlyvisible --pid "$app" --name "$1" >/dev/null 2>&1 || return 0
         sleep 0.1
     done
     return 1
