@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
@@ -424,6 +425,11 @@ void TForm1::connectEvents()
     lblElecPower->installEventFilter(this);
     lblSpeakerSensitvity->installEventFilter(this);
     lblDistance->installEventFilter(this);
+    // Return, Enter or F2 on a focused slider opens its value dialog, as a double-click on its
+    // value label does: the keyboard reaches every value.
+    tbElecPower->installEventFilter(this);
+    tbSpeakerSensitvity->installEventFilter(this);
+    tbDistance->installEventFilter(this);
 
     connect(ActEditCopyRTF, &QAction::triggered, this, &TForm1::ActEditCopyRTFExecute);
     connect(ActEditCopyRaw, &QAction::triggered, this, &TForm1::ActEditCopyRawExecute);
@@ -433,6 +439,27 @@ void TForm1::connectEvents()
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        const bool opens = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter
+                            || key->key() == Qt::Key_F2)
+            && mods == Qt::NoModifier && !key->isAutoRepeat();
+        if (opens) {
+            if (watched == tbElecPower) {
+                lblElecPowerDblClick();
+                return true;
+            }
+            if (watched == tbSpeakerSensitvity) {
+                lblSpeakerSensitvityDblClick();
+                return true;
+            }
+            if (watched == tbDistance) {
+                lblDistanceDblClick();
+                return true;
+            }
+        }
+    }
     if (event->type() == QEvent::MouseButtonDblClick) {
         if (watched == lblElecPower) {
             lblElecPowerDblClick();
@@ -450,11 +477,11 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-// A range button is a tab stop exactly while it is checked.
+// A range button is a tab stop exactly while it is checked; either takes the focus when clicked.
 void TForm1::updateRangeTabStops()
 {
-    rbElecPower100W->setFocusPolicy(rbElecPower100W->isChecked() ? Qt::StrongFocus : Qt::NoFocus);
-    rbElecPower1000W->setFocusPolicy(rbElecPower1000W->isChecked() ? Qt::StrongFocus : Qt::NoFocus);
+    for (QRadioButton *button : {rbElecPower100W, rbElecPower1000W})
+        button->setFocusPolicy(button->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 void TForm1::FormCreate()

@@ -11,16 +11,13 @@ dir=$(cd "${2:-$root/build}" && pwd)
 command -v /usr/bin/time >/dev/null || { echo "needs /usr/bin/time (apt-get install time)" >&2; exit 1; }
 cmake --build "$dir" --parallel 2 --target bench_startup_app bench_startup_empty >/dev/null
 
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true' EXIT
-for _ in $(seq 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
-export DISPLAY=$display QT_QPA_PLATFORM=xcb
-unset WAYLAND_DISPLAY
-
+source "$root/scripts/xvfb.sh"
+xvfb_pid=
 out=$(mktemp -d)
-trap 'kill $xvfb 2>/dev/null || true; rm -rf "$out"' EXIT
+trap 'kill $xvfb_pid 2>/dev/null || true; rm -rf "$out"' EXIT
+start_xvfb
+export QT_QPA_PLATFORM=xcb
+unset WAYLAND_DISPLAY
 # One start: prints "<milliseconds to the first frame> <peak RSS in KiB>".
 measure() {
     local t0 stamp

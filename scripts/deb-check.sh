@@ -27,26 +27,26 @@ desktop-file-validate /usr/share/applications/$id.desktop && echo "PASS: desktop
 appstreamcli validate --no-net /usr/share/metainfo/$id.metainfo.xml >/dev/null \
     && echo "PASS: appstreamcli validate"
 
-disp=":$((300 + RANDOM % 600))"
-Xvfb "$disp" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
+source "$root/scripts/xvfb.sh"
+tmp=$(mktemp -d)
+xvfb_pid=
 pid=
 cleanup() {
     [ -n "$pid" ] && kill "$pid" 2>/dev/null
-    kill "$xvfb" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    rm -rf "$tmp"
 }
 trap cleanup EXIT
-export DISPLAY=$disp
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+start_xvfb
 # As a menu starts it: by the desktop entry, the program found on PATH.
-env -u QT_QPA_PLATFORM gio launch /usr/share/applications/$id.desktop >/tmp/wtd-deb-check.log 2>&1 &
+env -u QT_QPA_PLATFORM gio launch /usr/share/applications/$id.desktop >"$tmp/launch.log" 2>&1 &
 wid=
 for _ in $(seq 200); do
     wid=$(xdotool search --onlyvisible --name '^WattsToDecibels - ' 2>/dev/null | tail -n 1) \
         && [ -n "$wid" ] && break
     sleep 0.1
 done
-[ -n "$wid" ] || { cat /tmp/wtd-deb-check.log; fail "no window from the installed program"; }
+[ -n "$wid" ] || { cat "$tmp/launch.log"; fail "no window from the installed program"; }
 echo "PASS: window '$(xdotool getwindowname "$wid")'"
 xprop -id "$wid" WM_CLASS
 icon=$(xprop -id "$wid" _NET_WM_ICON)
