@@ -234,7 +234,7 @@ CommandLine parseCommandLine(const QStringList &arguments, const QLocale &locale
             return failure(QStringLiteral("--%1 '%2' is not accepted; %3")
                                .arg(input.name, text, accepted(input, locale)));
         }
-        o.*input.value = *v;
+        o.*input.value = *v + 0.0; // "-0" is 0: no "-0.0 W" in the log, no -0.0 in JSON
     }
     if (parser.isSet(print)) {
         const QString p = parser.value(print);

@@ -125,6 +125,12 @@ void tst_CommandLine::printAndVersion_data()
                                                "\"spl_distance_db\": null, \"attenuation_db\": "
                                                "null, \"vrms\": {\"2\": 0.0, \"4\": 0.0, \"8\": "
                                                "0.0, \"16\": 0.0}}\n");
+    QTest::newRow("json at -0 W") << kPoint << QStringList {"--power", "-0", "--print", "json"}
+                                  << QByteArray("{\"power_w\": 0.0, \"sensitivity_db\": 90.0, "
+                                                "\"distance_m\": 2.0, \"spl_1m_db\": null, "
+                                                "\"spl_distance_db\": null, \"attenuation_db\": "
+                                                "null, \"vrms\": {\"2\": 0.0, \"4\": 0.0, \"8\": "
+                                                "0.0, \"16\": 0.0}}\n");
     QTest::newRow("text at 0 W, 1 kW range, 100 m")
         << kPoint
         << QStringList {"--range", "1000", "--power", "0", "--distance", "100", "--print", "text"}
