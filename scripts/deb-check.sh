@@ -27,11 +27,14 @@ echo "PASS: lintian (no error, no warning)"
 unpacked=$(mktemp -d)
 dpkg-deb -x "$deb" "$unpacked"
 exe=$unpacked/usr/bin/WattsToDecibels
-readelf -h "$exe" | grep -q 'Type:.*DYN' || fail "not a position-independent executable"
-readelf -lW "$exe" | grep -q GNU_RELRO || fail "no RELRO"
-readelf -dW "$exe" | grep -Eq 'BIND_NOW|FLAGS_1.*NOW' || fail "no BIND_NOW"
-readelf -sW --dyn-syms "$exe" | grep -q '__stack_chk_fail' || fail "no stack protector"
-readelf -sW --dyn-syms "$exe" | grep -Eq '__[a-z]+_chk@' || fail "no fortified functions"
+# (Outputs read whole first: grep -q closing a pipe early would fail it under pipefail.)
+header=$(readelf -h "$exe"); segments=$(readelf -lW "$exe"); dynamic=$(readelf -dW "$exe")
+symbols=$(readelf -W --dyn-syms "$exe")
+grep -q 'Type:.*DYN' <<<"$header" || fail "not a position-independent executable"
+grep -q GNU_RELRO <<<"$segments" || fail "no RELRO"
+grep -Eq 'BIND_NOW|FLAGS_1.*NOW' <<<"$dynamic" || fail "no BIND_NOW"
+grep -q '__stack_chk_fail' <<<"$symbols" || fail "no stack protector"
+grep -Eq '__[a-z]+_chk@' <<<"$symbols" || fail "no fortified functions"
 rm -rf "$unpacked"
 echo "PASS: PIE, RELRO, BIND_NOW, stack protector, fortify"
 
