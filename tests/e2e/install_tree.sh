@@ -50,5 +50,5 @@ for f in copyright changelog.gz; do
 done
 echo "PASS: manual page, copyright and changelog"
 
-strings -el "$bin" | grep -qx "$id" || fail "the program does not carry $id"
+grep -qx "$id" <<<"$(strings -el "$bin")" || fail "the program does not carry $id"
 echo "PASS: the program names $id as its desktop file"
