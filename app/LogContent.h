@@ -2,6 +2,7 @@
 
 #include "Colors.h"
 #include "Levels.h"
+#include "Rtf.h"
 
 #include <QList>
 #include <QLocale>
@@ -14,6 +15,10 @@ class RichLog;
 namespace wtd {
 
 constexpr TColor clLogOrange = 0x000080FF;
+
+// The log's font: the window's log and the RTF of its copies name it.
+inline constexpr char16_t kLogFontFamily[] = u"Tahoma";
+inline constexpr int kLogFontPixels = 11;
 
 // One element of the results log: a text run, a line break or a horizontal rule.
 struct LogElement
@@ -31,6 +36,13 @@ struct LogElement
 // The twenty elements that restate `levels`, numbers in `locale`. At zero power the level values
 // are left over from an earlier power, so the two levels and the attenuation print "-" instead.
 QList<LogElement> logElements(const LevelValues &levels, const QLocale &locale = QLocale());
+
+// The RTF content that a log freshly written with `elements` gives, as RichLog reads it back for
+// its copies: runs in their colours, '\n' for each line break and each rule (a paragraph mark takes
+// the colour of the text before it, `defaultColour` before any text), the given font. Its
+// plainText() is the B/W copy's text with '\n' for CR LF.
+RtfDocument logDocument(const QList<LogElement> &elements, const QString &fontFamily,
+                        int fontHalfPoints, TColor defaultColour = clBlack);
 
 // Rewrites the whole log with logElements() inside one update bracket.
 void writeLog(RichLog &log, const LevelValues &levels, const QLocale &locale = QLocale());

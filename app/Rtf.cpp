@@ -18,6 +18,11 @@ QString RtfDocument::plainText() const
     return s;
 }
 
+int rtfHalfPointsForPixels(int pixels)
+{
+    return 2 * ((pixels * 72 + 48) / 96);
+}
+
 void appendRtfText(QList<RtfRun> &runs, QStringView text, std::optional<TColor> colour)
 {
     if (text.isEmpty())

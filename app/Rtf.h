@@ -30,6 +30,9 @@ struct RtfDocument
     QString plainText() const; // the runs' texts, '\n' for paragraph ends
 };
 
+// RTF's \fs unit (half points) for a font given in pixels at the usual 96 per inch.
+int rtfHalfPointsForPixels(int pixels);
+
 // Appends `text` to `runs`, joining it to the last run when the colours are equal, so that equal
 // content always gives equal run lists.
 void appendRtfText(QList<RtfRun> &runs, QStringView text, std::optional<TColor> colour);

@@ -262,7 +262,7 @@ void TForm1::buildLayout()
     reLog = new RichLog(client);
     reLog->setObjectName(QStringLiteral("reLog"));
     reLog->setGeometry(16, 536, 785, 89);
-    reLog->setFont(fontPx(QStringLiteral("Tahoma"), 11));
+    reLog->setFont(fontPx(QStringView(kLogFontFamily).toString(), kLogFontPixels));
     reLog->setDefaultTextColor(clBlack);
     QPalette lp = reLog->palette();
     lp.setColor(QPalette::Base, toQColor(clBlack));

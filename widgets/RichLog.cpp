@@ -79,11 +79,11 @@ QString lineBreaksAsNewlines(QString text)
     return text;
 }
 
-// RTF's \fs is in half points; the log's font is given in pixels at the usual 96 per inch.
+// RTF's \fs is in half points; the log's font is given in pixels.
 int halfPointsOf(const QFont &f)
 {
     if (f.pixelSize() > 0)
-        return 2 * ((f.pixelSize() * 72 + 48) / 96);
+        return rtfHalfPointsForPixels(f.pixelSize());
     return std::max(1, qRound(f.pointSizeF() * 2));
 }
 
