@@ -3,7 +3,8 @@
 set -euo pipefail
 packages=(build-essential cmake ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev
     fonts-liberation2 fonts-wine fonts-dejavu-core xvfb xauth x11-utils xclip xdotool
-    desktop-file-utils appstream file dpkg-dev dbus-daemon at-spi2-core)
+    desktop-file-utils appstream file dpkg-dev dbus-daemon at-spi2-core
+    python3-pyatspi openbox)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
