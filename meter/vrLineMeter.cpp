@@ -772,7 +772,7 @@ void TvrLineMeter::DrawStepLabels()
     if (!FScale->FVisible)
         return;
     BeginText();
-    const int nBig = TickCount(FScale->FMax, FScale->FMin, FScale->FStep);
+    const int nBig = std::max(TickCount(FScale->FMax, FScale->FMin, FScale->FStep), 0);
     const auto pixelOf = [this](int k) {
         return ValueToPixel(stepValue(FScale->FMin, k, FScale->FStep));
     };
@@ -792,8 +792,10 @@ void TvrLineMeter::DrawTicks()
     const std::int64_t s = FScale->FPosition == voAfter ? -1 : 1;
     const std::int64_t W = width(), H = height(), offset = FScale->Foffset,
                        hmax = FScale->FHeightMax, hmin = FScale->FHeightMin;
-    const int smallLast = TickCount(FScale->FMax, FScale->FMin, FScale->FSmallStep) - 1;
-    const int bigLast = TickCount(FScale->FMax, FScale->FMin, FScale->FStep) - 1;
+    // A negative count (a reversed range) draws no tick, like a zero one.
+    const int smallLast =
+        std::max(TickCount(FScale->FMax, FScale->FMin, FScale->FSmallStep), 0) - 1;
+    const int bigLast = std::max(TickCount(FScale->FMax, FScale->FMin, FScale->FStep), 0) - 1;
     const int length = BarLength();
     const auto pixelsOf = [this](double step) {
         return [this, step](int k) { return ValueToPixel(stepValue(FScale->FMin, k, step)); };

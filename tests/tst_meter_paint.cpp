@@ -504,6 +504,9 @@ void TestMeterPaint::denseTicks_data()
         everyRow << y;
     // 8999 small ticks on 20 pixels.
     QTest::newRow("small") << false << 40.0 << 130.0 << 0.01 << 10.0 << 84 << 80 << everyRow;
+    // About 900 million small ticks: a few look-ups per row, not one line per tick.
+    QTest::newRow("small, near the int limit")
+        << false << 40.0 << 130.0 << 1e-7 << 10.0 << 84 << 80 << everyRow;
     // 1799 big ticks on 20 pixels.
     QTest::newRow("big") << false << 40.0 << 130.0 << 1000.0 << 0.05 << 84 << 86 << everyRow;
     // 1997 small ticks from 1.5 to 999.5 on a logarithmic bar of 40 pixels: near Min they are
