@@ -201,19 +201,53 @@ void TfmAbout::closeEvent(QCloseEvent *event)
 
 void TfmAbout::showEvent(QShowEvent *event)
 {
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
+        m_awaitingFrame = true;
         centreOnScreen();
+    }
     QDialog::showEvent(event);
 }
 
+bool TfmAbout::event(QEvent *event)
+{
+    const bool handled = QDialog::event(event);
+    // A window manager frames the box only after it is shown, and reports the frame with the move
+    // that follows: the box then goes where its frame, title bar included, is centred.
+    if (m_awaitingFrame && isVisible()
+        && (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+        && frameGeometry() != geometry()) {
+        m_awaitingFrame = false;
+        centreOnScreen();
+    }
+    return handled;
+}
+
+// The frame, title bar included, goes to the centre of the owner's screen. Before a window manager
+// has framed the box its frame is not known yet: the owner's frame, decorated by the same manager,
+// stands in for it.
 void TfmAbout::centreOnScreen()
 {
-    const QWidget *owner = parentWidget();
+    const QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
     QScreen *screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
+    QMargins frame(geometry().left() - frameGeometry().left(),
+                   geometry().top() - frameGeometry().top(),
+                   frameGeometry().right() - geometry().right(),
+                   frameGeometry().bottom() - geometry().bottom());
+    const bool framed = !frame.isNull();
+    if (!framed && owner && owner->isVisible()) {
+        frame = QMargins(owner->geometry().left() - owner->frameGeometry().left(),
+                         owner->geometry().top() - owner->frameGeometry().top(),
+                         owner->frameGeometry().right() - owner->geometry().right(),
+                         owner->frameGeometry().bottom() - owner->geometry().bottom());
+    }
     const QRect area = screen->geometry();
-    const QSize box = frameGeometry().size();
-    move(area.x() + (area.width() - box.width()) / 2,
-         area.y() + (area.height() - box.height()) / 2);
+    const QSize outer = size().grownBy(frame);
+    const QPoint frameAt(area.x() + (area.width() - outer.width()) / 2,
+                         area.y() + (area.height() - outer.height()) / 2);
+    // move() places the frame where it is known, the client area where it is not.
+    const QPoint target = framed ? frameAt : frameAt + QPoint(frame.left(), frame.top());
+    if (pos() != target)
+        move(target);
 }

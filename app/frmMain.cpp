@@ -7,6 +7,7 @@
 #include "LogClipboard.h"
 #include "LogContent.h"
 #include "NumberParse.h"
+#include "RadioButton.h"
 #include "RichLog.h"
 #include "SpinnerPair.h"
 #include "TrackBar.h"
@@ -122,7 +123,7 @@ SpinnerPair *makeSpinner(QWidget *parent, const char *name, QPoint at)
 
 QRadioButton *makeRangeButton(QWidget *parent, const char *name, QPoint at, const QString &caption)
 {
-    auto *r = new QRadioButton(caption, parent);
+    auto *r = new RadioButton(caption, parent);
     r->setObjectName(QLatin1String(name));
     r->setGeometry(QRect(at, QSize(57, 20)));
     r->setFont(fontPx(QStringLiteral("Tahoma"), 11));
@@ -264,9 +265,7 @@ void TForm1::buildLayout()
     reLog->setGeometry(16, 536, 785, 89);
     reLog->setFont(fontPx(QStringView(kLogFontFamily).toString(), kLogFontPixels));
     reLog->setDefaultTextColor(clBlack);
-    QPalette lp = reLog->palette();
-    lp.setColor(QPalette::Base, toQColor(clBlack));
-    reLog->setPalette(lp);
+    reLog->setBackgroundColor(clBlack);
     reLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     reLog->viewport()->setCursor(Qt::IBeamCursor);
     reLog->setFocusPolicy(Qt::StrongFocus);

@@ -32,9 +32,48 @@ double stepValue(double min, int k, double step)
     return double(static_cast<long double>(min) + static_cast<long double>(k) * step);
 }
 
-// A read-only level bar to assistive technology (a progress bar: the nearest role the AT-SPI bridge
-// maps) holding the Value marker on the scale's range. Named by its caption unless it has an
-// accessible name of its own.
+// Calls draw(k, p) for the ticks k = 1..last at pixel p = pixelOf(k). A scale with more ticks than
+// the bar has pixels calls it once per distinct pixel only (for the first tick there), which
+// draws what drawing every tick would: pixelOf is monotonic in k, so the ticks sharing a pixel
+// are adjacent, and a galloping search steps over each such run in a few calls.
+template<typename PixelOf, typename Draw>
+void forEachTick(int last, int barLength, PixelOf pixelOf, Draw draw)
+{
+    if (last <= barLength) {
+        for (int k = 1; k <= last; ++k)
+            draw(k, pixelOf(k));
+        return;
+    }
+    int k = 1;
+    while (k <= last) {
+        const int p = pixelOf(k);
+        draw(k, p);
+        // The run of p is [k, lo]; hi is the first tick known to lie elsewhere (or last + 1).
+        int lo = k, hi = last + 1;
+        for (std::int64_t stride = 1;; stride *= 2) {
+            const std::int64_t next = lo + stride;
+            if (next > last)
+                break;
+            if (pixelOf(int(next)) != p) {
+                hi = int(next);
+                break;
+            }
+            lo = int(next);
+        }
+        while (hi - lo > 1) {
+            const int mid = lo + (hi - lo) / 2;
+            if (pixelOf(mid) == p)
+                lo = mid;
+            else
+                hi = mid;
+        }
+        k = lo + 1;
+    }
+}
+
+// A read-only level bar to assistive technology holding the meter's level on the scale's range. Qt
+// 6.4 has no level-bar role (its AT-SPI bridge never gives ATSPI_ROLE_LEVEL_BAR): a progress bar is
+// the nearest. Named by its caption unless it has an accessible name of its own.
 class LineMeterAccessible : public QAccessibleWidget, public QAccessibleValueInterface
 {
 public:
@@ -67,7 +106,7 @@ public:
         return s;
     }
 
-    QVariant currentValue() const override { return meter()->Value()->value(); }
+    QVariant currentValue() const override { return meter()->level(); }
     void setCurrentValue(const QVariant &) override { }
     QVariant maximumValue() const override { return meter()->Scale()->max(); }
     QVariant minimumValue() const override { return meter()->Scale()->min(); }
@@ -461,9 +500,28 @@ void TvrLineMeter::EndLoad()
     update();
 }
 
+void TvrLineMeter::setLevelSource(LevelSource source)
+{
+    if (source == m_levelSource)
+        return;
+    m_levelSource = source;
+    announceLevel();
+}
+
+double TvrLineMeter::level() const
+{
+    return m_levelSource == LevelSource::Region1End ? FRegion1->FToValue : FValue->FValue;
+}
+
 QString TvrLineMeter::valueText() const
 {
-    return formatScaleLabel(FValue->FValue, FScale->Fdecimals, FScale->FFormatText, locale());
+    return formatScaleLabel(level(), FScale->Fdecimals, FScale->FFormatText, locale());
+}
+
+void TvrLineMeter::announceLevel()
+{
+    QAccessibleValueChangeEvent event(this, level());
+    QAccessible::updateAccessibility(&event);
 }
 
 void TvrLineMeter::ScaleChanged(TVrPersistent *)
@@ -471,17 +529,17 @@ void TvrLineMeter::ScaleChanged(TVrPersistent *)
     UpdateControlCanvas();
 }
 
-void TvrLineMeter::RegionChanged(TVrPersistent *)
+void TvrLineMeter::RegionChanged(TVrPersistent *sender)
 {
+    if (sender == FRegion1 && m_levelSource == LevelSource::Region1End && !FLoading)
+        announceLevel();
     UpdateControlCanvas();
 }
 
 void TvrLineMeter::IndicatorChanged(TVrPersistent *sender)
 {
-    if (sender == FValue && !FLoading) {
-        QAccessibleValueChangeEvent event(this, FValue->FValue);
-        QAccessible::updateAccessibility(&event);
-    }
+    if (sender == FValue && m_levelSource == LevelSource::ValueMarker && !FLoading)
+        announceLevel();
     if (!FLoading) {
         const double v = FValue->FValue;
         // Peak tracking writes the fields: nobody is notified.
@@ -714,15 +772,14 @@ void TvrLineMeter::DrawStepLabels()
     if (!FScale->FVisible)
         return;
     BeginText();
-    const int nBig = TickCount(FScale->FMax, FScale->FMin, FScale->FStep);
-    // More labels than pixels along the bar cannot be told apart: none is drawn.
-    if (nBig - 1 > BarLength())
-        return;
-    for (int k = 1; k <= nBig - 1; ++k) {
+    const int nBig = std::max(TickCount(FScale->FMax, FScale->FMin, FScale->FStep), 0);
+    const auto pixelOf = [this](int k) {
+        return ValueToPixel(stepValue(FScale->FMin, k, FScale->FStep));
+    };
+    forEachTick(nBig - 1, BarLength(), pixelOf, [this](int k, std::int64_t p) {
         const double v = stepValue(FScale->FMin, k, FScale->FStep);
-        const std::int64_t p = ValueToPixel(v);
         DrawScaleLabel(FormatScaleValue(v), FDirection == voVertical ? height() - p : p, false);
-    }
+    });
 }
 
 void TvrLineMeter::DrawTicks()
@@ -735,38 +792,37 @@ void TvrLineMeter::DrawTicks()
     const std::int64_t s = FScale->FPosition == voAfter ? -1 : 1;
     const std::int64_t W = width(), H = height(), offset = FScale->Foffset,
                        hmax = FScale->FHeightMax, hmin = FScale->FHeightMin;
-    const int nSmall = TickCount(FScale->FMax, FScale->FMin, FScale->FSmallStep);
-    const int nBig = TickCount(FScale->FMax, FScale->FMin, FScale->FStep);
-    // Ticks denser than one per pixel along the bar cannot be told apart: they are left out.
-    const int smallLast = nSmall - 1 > BarLength() ? 0 : nSmall - 1;
-    const int bigLast = nBig - 1 > BarLength() ? 0 : nBig - 1;
+    // A negative count (a reversed range) draws no tick, like a zero one.
+    const int smallLast =
+        std::max(TickCount(FScale->FMax, FScale->FMin, FScale->FSmallStep), 0) - 1;
+    const int bigLast = std::max(TickCount(FScale->FMax, FScale->FMin, FScale->FStep), 0) - 1;
+    const int length = BarLength();
+    const auto pixelsOf = [this](double step) {
+        return [this, step](int k) { return ValueToPixel(stepValue(FScale->FMin, k, step)); };
+    };
     if (FDirection == voVertical) {
         const int cx = sat(W / 2);
         const int top = sat(offset), bottom = sat(H - offset);
         c.line(cx, top, cx, bottom);
         c.line(cx, bottom, sat(cx + s * hmax), bottom);
-        for (int k = 1; k <= smallLast; ++k) {
-            const int y = sat(H - ValueToPixel(stepValue(FScale->FMin, k, FScale->FSmallStep)));
+        forEachTick(smallLast, length, pixelsOf(FScale->FSmallStep), [&](int, int p) {
+            const int y = sat(H - p);
             c.line(cx, y, sat(cx + s * hmin), y);
-        }
-        for (int k = 1; k <= bigLast; ++k) {
-            const int y = sat(H - ValueToPixel(stepValue(FScale->FMin, k, FScale->FStep)));
+        });
+        forEachTick(bigLast, length, pixelsOf(FScale->FStep), [&](int, int p) {
+            const int y = sat(H - p);
             c.line(cx, y, sat(cx + s * hmax), y);
-        }
+        });
         c.line(cx, top, sat(cx + s * hmax), top);
     } else {
         const int cy = sat(H / 2);
         const int left = sat(offset), right = sat(W - offset);
         c.line(left, cy, right, cy);
         c.line(left, cy, left, sat(cy + s * hmax));
-        for (int k = 1; k <= smallLast; ++k) {
-            const int x = ValueToPixel(stepValue(FScale->FMin, k, FScale->FSmallStep));
-            c.line(x, cy, x, sat(cy + s * hmin));
-        }
-        for (int k = 1; k <= bigLast; ++k) {
-            const int x = ValueToPixel(stepValue(FScale->FMin, k, FScale->FStep));
-            c.line(x, cy, x, sat(cy + s * hmax));
-        }
+        forEachTick(smallLast, length, pixelsOf(FScale->FSmallStep),
+                    [&](int, int x) { c.line(x, cy, x, sat(cy + s * hmin)); });
+        forEachTick(bigLast, length, pixelsOf(FScale->FStep),
+                    [&](int, int x) { c.line(x, cy, x, sat(cy + s * hmax)); });
         c.line(right, cy, right, sat(cy + s * hmax));
     }
 }

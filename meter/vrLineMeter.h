@@ -246,7 +246,13 @@ public:
     const QImage &image() const { return m_image; }
     int paintCount() const { return m_paintCount; }
 
-    // The Value marker as a screen reader reads it: the scale's label text for that value.
+    // Where the meter's level is read: the Value marker, or the end of Region1 for a meter that
+    // shows its level as the first band (the marker then stays where the layout put it).
+    enum class LevelSource { ValueMarker, Region1End };
+    LevelSource levelSource() const { return m_levelSource; }
+    void setLevelSource(LevelSource source);
+    // The level assistive technology reads, and its text as the scale's label for that value.
+    double level() const;
     QString valueText() const;
 
     // The bar rectangle of the most recent paint.
@@ -291,6 +297,8 @@ private:
     void DrawScaleLabel(const QString &text, std::int64_t along, bool anchorBottom);
     void CaptureBackground();
     void CopyToScreen();
+    // Tells assistive technology the level, when it may have moved.
+    void announceLevel();
     void BlitImage();
     int Pos(double value);
     int BarLength() const;
@@ -327,6 +335,7 @@ private:
     wtd::MeterCanvas m_imageCanvas;
     wtd::MeterCanvas m_ownCanvas;
     int m_paintCount = 0;
+    LevelSource m_levelSource = LevelSource::ValueMarker;
     // Label texts of the current Decimals, FormatText and locale, by value.
     QHash<double, QString> m_labels;
     int m_labelDecimals = 0;

@@ -2,7 +2,7 @@
 # Starts the program on a private Xvfb screen and a private session bus with the accessibility bus,
 # then reads it over AT-SPI (scripts/atspi-read.py) as a screen reader would. Argument: the program
 # (default build/WattsToDecibels); further arguments are xdotool key names to press.
-# Needs xvfb, xdotool, x11-utils, dbus-daemon, at-spi2-core, python3-pyatspi.
+# Needs xvfb, xdotool, x11-utils, dbus-daemon, at-spi2-core, python3-pyatspi (scripts/deps.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 prog=$(readlink -f "${1:-$root/build/WattsToDecibels}")

@@ -94,6 +94,7 @@ RichLog::RichLog(QWidget *parent)
 {
     document()->documentLayout()->registerHandler(kRuleType, new RuleObject(this));
     setDefaultTextColor(m_defaultTextColor);
+    setBackgroundColor(m_backgroundColor);
 }
 
 RichLog::~RichLog() = default;
@@ -209,6 +210,8 @@ RtfDocument RichLog::contentBetween(int from, int to) const
     RtfDocument doc;
     doc.fontFamily = font().family();
     doc.fontHalfPoints = halfPointsOf(font());
+    if (m_backgroundColor != clWhite)
+        doc.background = m_backgroundColor;
     std::optional<TColor> last = m_defaultTextColor;
     for (QTextBlock b = document()->findBlock(from); b.isValid() && b.position() <= to;
          b = b.next()) {
@@ -302,6 +305,14 @@ void RichLog::setDefaultTextColor(TColor colour)
     m_defaultTextColor = colour;
     QPalette p = palette();
     p.setColor(QPalette::Text, toQColor(colour));
+    setPalette(p);
+}
+
+void RichLog::setBackgroundColor(TColor colour)
+{
+    m_backgroundColor = colour;
+    QPalette p = palette();
+    p.setColor(QPalette::Base, toQColor(colour));
     setPalette(p);
 }
 

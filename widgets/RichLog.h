@@ -55,6 +55,10 @@ public:
 
     void setDefaultTextColor(wtd::TColor colour);
     wtd::TColor defaultTextColor() const { return m_defaultTextColor; }
+    // White by default. A copy as RTF carries any other background under its text, since a word
+    // processor's page is white and the colours are chosen for this one.
+    void setBackgroundColor(wtd::TColor colour);
+    wtd::TColor backgroundColor() const { return m_backgroundColor; }
 
     static QByteArrayList rtfMimeTypes();
 
@@ -80,6 +84,7 @@ private:
     bool m_undoWasEnabled = true;
     ClipFormats m_clipboardFormats = {ClipFormat::PlainText, ClipFormat::Rtf, ClipFormat::Html};
     wtd::TColor m_defaultTextColor = wtd::clBlack;
+    wtd::TColor m_backgroundColor = wtd::clWhite;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(RichLog::ClipFormats)
