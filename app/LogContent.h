@@ -34,5 +34,7 @@ QList<LogElement> logElements(const LevelValues &levels, const QLocale &locale =
 
 // Rewrites the whole log with logElements() inside one update bracket.
 void writeLog(RichLog &log, const LevelValues &levels, const QLocale &locale = QLocale());
+// Rewrites the whole log with `elements` inside one update bracket.
+void writeLog(RichLog &log, const QList<LogElement> &elements);
 
 } // namespace wtd
