@@ -21,6 +21,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     wtd::registerFonts();
     TForm1 form;
+    // WTD_BENCH_SINGLE_WRITES=1: every meter write repaints at once, for comparison.
+    form.setMeterWritesGrouped(qEnvironmentVariableIntValue("WTD_BENCH_SINGLE_WRITES") == 0);
     form.show();
     if (!QTest::qWaitForWindowExposed(&form))
         return 1;
