@@ -113,7 +113,11 @@ RtfDocument logDocument(const QList<LogElement> &elements, const QString &fontFa
 
 void writeLog(RichLog &log, const LevelValues &levels, const QLocale &locale)
 {
-    const QList<LogElement> elements = logElements(levels, locale);
+    writeLog(log, logElements(levels, locale));
+}
+
+void writeLog(RichLog &log, const QList<LogElement> &elements)
+{
     log.beginUpdate();
     log.clear();
     for (const LogElement &e : elements) {

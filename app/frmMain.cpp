@@ -54,13 +54,37 @@ void setColors(QWidget *w, TColor text, std::optional<TColor> background)
     w->setPalette(p);
 }
 
-// A carriage return in a caption is a line break on screen.
+// A carriage return in a caption is a line break on screen. The same text is not set again.
 void setCaption(QLabel *label, const QString &caption)
 {
     QString text = caption;
     text.replace(kCR, u'\n');
-    label->setText(text);
+    if (text != label->text())
+        label->setText(text);
 }
+
+// One meter's writes as a group: the meter's repaints wait for the end of the group, which paints
+// it once if any write changed it. Groups nest; only the outermost one paints.
+class MeterWrites
+{
+public:
+    MeterWrites(TvrLineMeter *meter, bool grouped)
+        : m_meter(grouped ? meter : nullptr)
+    {
+        if (m_meter)
+            m_meter->BeginUpdate();
+    }
+    ~MeterWrites()
+    {
+        if (m_meter)
+            m_meter->EndUpdateIfChanged();
+    }
+    MeterWrites(const MeterWrites &) = delete;
+    MeterWrites &operator=(const MeterWrites &) = delete;
+
+private:
+    TvrLineMeter *m_meter;
+};
 
 QLabel *makeLabel(QWidget *parent, const char *name, QRect geometry, const QString &caption)
 {
@@ -503,6 +527,8 @@ void TForm1::rbElecPower100WClick()
         range = Range {100, 1, 5, 100, 10, 2};
     else if (rbElecPower1000W->isChecked())
         range = Range {1000, 10, 50, 1000, 50, 25};
+    // The new scale and the regions UpdateValues writes reach the screen as one picture.
+    const MeterWrites powerMeter(vrScalePower, m_meterWritesGrouped);
     if (range) {
         tbElecPower->setMaximum(range->max);
         tbElecPower->setSnapMargin(range->snapMargin);
@@ -531,63 +557,83 @@ void TForm1::UpdateValues()
 {
     LevelValues &v = m_levels;
     const QString cr(kCR);
+    {
+        // Each meter shows one finished picture per change, painted when its group ends.
+        const MeterWrites power(vrScalePower, m_meterWritesGrouped);
+        const MeterWrites at1m(vrScaleSPL_1m, m_meterWritesGrouped);
+        const MeterWrites atDistance(vrScaleSPL_Xm, m_meterWritesGrouped);
 
-    v.ElecPower = tbElecPower->position();
-    setCaption(lblElecPower, format(u"%3.1f W", {v.ElecPower}));
-    vrScalePower->Region1()->setToValue(v.ElecPower);
-    vrScalePower->Region2()->setFromValue(v.ElecPower);
+        v.ElecPower = tbElecPower->position();
+        setCaption(lblElecPower, format(u"%3.1f W", {v.ElecPower}));
+        vrScalePower->Region1()->setToValue(v.ElecPower);
+        vrScalePower->Region2()->setFromValue(v.ElecPower);
 
-    v.SpeakerSensitivity = tbSpeakerSensitvity->position();
-    setCaption(lblSpeakerSensitvity, format(u"%3.1f dB", {v.SpeakerSensitivity}));
+        v.SpeakerSensitivity = tbSpeakerSensitvity->position();
+        setCaption(lblSpeakerSensitvity, format(u"%3.1f dB", {v.SpeakerSensitivity}));
 
-    v.SpeakerDistance = tbDistance->position();
-    setCaption(lblDistance_desc,
-               format(v.SpeakerDistance <= 1 ? u"Speaker Distance (SD)%s(SD = %.1f meter)"
-                                             : u"Speaker Distance (SD)%s(SD = %.1f meters)",
-                      {cr, v.SpeakerDistance}));
-    setCaption(lblSPL_1W_1m_desc,
-               format(u"Sound Pressure Level at 1 m%s(dB SPL / %.0f W / 1 m)", {cr, v.ElecPower}));
-    if (v.SpeakerDistance < 1) {
-        setCaption(lblDistance, format(u"%.2f m", {v.SpeakerDistance}));
-        vrScaleSPL_Xm->setCaption(format(u"dB SPL / %.2f m", {v.SpeakerDistance}));
-        setCaption(lblSPL_1W_Xm_desc,
-                   format(u"Sound Pressure Level at SD%s(dB SPL / %.0f W / %.2f m)",
-                          {cr, v.ElecPower, v.SpeakerDistance}));
-    } else {
-        setCaption(lblDistance, format(u"%.1f m", {v.SpeakerDistance}));
-        vrScaleSPL_Xm->setCaption(format(u"dB SPL / %.0f m", {v.SpeakerDistance}));
-        setCaption(lblSPL_1W_Xm_desc,
-                   format(u"Sound Pressure Level at SD%s(dB SPL / %.0f W / %.0f m)",
-                          {cr, v.ElecPower, v.SpeakerDistance}));
-    }
-    // Two writes, two repaints: the new caption is on screen even when nothing else changed.
-    vrScaleSPL_Xm->setShowCaption(false);
-    vrScaleSPL_Xm->setShowCaption(true);
+        v.SpeakerDistance = tbDistance->position();
+        setCaption(lblDistance_desc,
+                   format(v.SpeakerDistance <= 1 ? u"Speaker Distance (SD)%s(SD = %.1f meter)"
+                                                 : u"Speaker Distance (SD)%s(SD = %.1f meters)",
+                          {cr, v.SpeakerDistance}));
+        setCaption(
+            lblSPL_1W_1m_desc,
+            format(u"Sound Pressure Level at 1 m%s(dB SPL / %.0f W / 1 m)", {cr, v.ElecPower}));
+        QString meterCaption;
+        if (v.SpeakerDistance < 1) {
+            setCaption(lblDistance, format(u"%.2f m", {v.SpeakerDistance}));
+            meterCaption = format(u"dB SPL / %.2f m", {v.SpeakerDistance});
+            setCaption(lblSPL_1W_Xm_desc,
+                       format(u"Sound Pressure Level at SD%s(dB SPL / %.0f W / %.2f m)",
+                              {cr, v.ElecPower, v.SpeakerDistance}));
+        } else {
+            setCaption(lblDistance, format(u"%.1f m", {v.SpeakerDistance}));
+            meterCaption = format(u"dB SPL / %.0f m", {v.SpeakerDistance});
+            setCaption(lblSPL_1W_Xm_desc,
+                       format(u"Sound Pressure Level at SD%s(dB SPL / %.0f W / %.0f m)",
+                              {cr, v.ElecPower, v.SpeakerDistance}));
+        }
+        // The caption text is only stored; hiding and showing the caption repaints the meter with
+        // it. Grouped, the pair is one repaint, and none when the shown caption is already right.
+        if (!m_meterWritesGrouped || meterCaption != vrScaleSPL_Xm->caption()
+            || !vrScaleSPL_Xm->isShowCaption()) {
+            vrScaleSPL_Xm->setCaption(meterCaption);
+            vrScaleSPL_Xm->setShowCaption(false);
+            vrScaleSPL_Xm->setShowCaption(true);
+        }
 
-    if (!computeLevels(v, v.ElecPower, v.SpeakerSensitivity, v.SpeakerDistance)) {
-        lblSPL_1W_1m->setText(QStringLiteral("-"));
-        lblSPL_1W_Xm->setText(QStringLiteral("-"));
-    } else {
-        setCaption(lblSPL_1W_1m, format(u"%3.0f dBSPL", {v.SplAt1m}));
-        setCaption(lblSPL_1W_Xm, format(u"%3.0f dBSPL", {v.SplAtDistance}));
-        vrScaleSPL_1m->Region1()->setToValue(v.SplAt1m);
-        vrScaleSPL_1m->Region2()->setFromValue(v.SplAt1m);
-        vrScaleSPL_Xm->Region1()->setToValue(v.SplAtDistance);
-        vrScaleSPL_Xm->Region2()->setFromValue(v.SplAtDistance);
-        vrScaleSPL_1m->Region1()->setColor(v.SplAt1m >= 120 ? clRed : clLime);
-        vrScaleSPL_Xm->Region1()->setColor(v.SplAtDistance >= 120 ? clRed : clLime);
-        vrScaleSPL_1m->Value()->setValue(v.SplAt1m);
-        vrScaleSPL_1m->PeakMax()->setValue(v.SplAt1m);
-        vrScaleSPL_Xm->Value()->setValue(v.SplAtDistance);
-        vrScaleSPL_Xm->PeakMax()->setValue(v.SplAtDistance);
-        vrScaleSPL_Xm->SetPoint()->setValue(v.SplAt1m);
+        if (!computeLevels(v, v.ElecPower, v.SpeakerSensitivity, v.SpeakerDistance)) {
+            setCaption(lblSPL_1W_1m, QStringLiteral("-"));
+            setCaption(lblSPL_1W_Xm, QStringLiteral("-"));
+        } else {
+            setCaption(lblSPL_1W_1m, format(u"%3.0f dBSPL", {v.SplAt1m}));
+            setCaption(lblSPL_1W_Xm, format(u"%3.0f dBSPL", {v.SplAtDistance}));
+            vrScaleSPL_1m->Region1()->setToValue(v.SplAt1m);
+            vrScaleSPL_1m->Region2()->setFromValue(v.SplAt1m);
+            vrScaleSPL_Xm->Region1()->setToValue(v.SplAtDistance);
+            vrScaleSPL_Xm->Region2()->setFromValue(v.SplAtDistance);
+            vrScaleSPL_1m->Region1()->setColor(v.SplAt1m >= 120 ? clRed : clLime);
+            vrScaleSPL_Xm->Region1()->setColor(v.SplAtDistance >= 120 ? clRed : clLime);
+            vrScaleSPL_1m->Value()->setValue(v.SplAt1m);
+            vrScaleSPL_1m->PeakMax()->setValue(v.SplAt1m);
+            vrScaleSPL_Xm->Value()->setValue(v.SplAtDistance);
+            vrScaleSPL_Xm->PeakMax()->setValue(v.SplAtDistance);
+            vrScaleSPL_Xm->SetPoint()->setValue(v.SplAt1m);
+        }
     }
     UpdateLog();
 }
 
+// A rewrite with the content the log already shows, untouched since, would change nothing on
+// screen and is skipped.
 void TForm1::UpdateLog()
 {
-    writeLog(*reLog, m_levels);
+    QList<LogElement> elements = logElements(m_levels);
+    if (!reLog->isTouched() && elements == m_shownLog)
+        return;
+    writeLog(*reLog, elements);
+    m_shownLog = std::move(elements);
+    reLog->markUntouched();
 }
 
 void TForm1::VrSpinner1UpClick()

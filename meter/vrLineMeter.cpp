@@ -494,6 +494,14 @@ void TvrLineMeter::EndUpdate()
     UpdateControlCanvas();
 }
 
+void TvrLineMeter::EndUpdateIfChanged()
+{
+    if (FUpdateCount > 0)
+        --FUpdateCount;
+    if (FUpdateCount == 0 && m_repaintHeld)
+        UpdateControlCanvas();
+}
+
 void TvrLineMeter::EndLoad()
 {
     FLoading = false;
@@ -557,7 +565,14 @@ void TvrLineMeter::IndicatorChanged(TVrPersistent *sender)
 
 void TvrLineMeter::UpdateControlCanvas()
 {
-    if (FLoading || FUpdateCount != 0 || !isVisible())
+    if (FLoading)
+        return;
+    if (FUpdateCount != 0) {
+        m_repaintHeld = true;
+        return;
+    }
+    m_repaintHeld = false;
+    if (!isVisible())
         return;
     if (FTransparent && m_background.size() != size())
         CaptureBackground();

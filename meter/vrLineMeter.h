@@ -238,6 +238,10 @@ public:
 
     void BeginUpdate() { ++FUpdateCount; }
     void EndUpdate();
+    // Closes an update bracket like EndUpdate, but the outermost one repaints only when a write
+    // inside the bracket asked for a repaint: a group of writes that changed nothing paints
+    // nothing.
+    void EndUpdateIfChanged();
     // Brackets the application of a stored layout.
     void BeginLoad() { FLoading = true; }
     void EndLoad();
@@ -329,6 +333,7 @@ private:
     bool FTransparent = false;
     int FUpdateCount = 0;
     bool FLoading = false;
+    bool m_repaintHeld = false; // a repaint request came while an update bracket was open
 
     QImage m_image;
     QImage m_background;

@@ -2,6 +2,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QClipboard>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPainter>
@@ -95,6 +96,19 @@ RichLog::RichLog(QWidget *parent)
     document()->documentLayout()->registerHandler(kRuleType, new RuleObject(this));
     setDefaultTextColor(m_defaultTextColor);
     setBackgroundColor(m_backgroundColor);
+    const auto touch = [this] { m_touched = true; };
+    connect(document(), &QTextDocument::contentsChanged, this, touch);
+    connect(this, &QTextEdit::cursorPositionChanged, this, touch);
+    connect(this, &QTextEdit::selectionChanged, this, touch);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, touch);
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, touch);
+}
+
+void RichLog::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange)
+        m_touched = true;
+    QTextEdit::changeEvent(event);
 }
 
 RichLog::~RichLog() = default;

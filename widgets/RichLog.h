@@ -31,6 +31,13 @@ public:
     void endUpdate();
     bool isUpdating() const { return m_updateCount > 0; }
 
+    // Whether anything may have changed what the log shows since the last markUntouched(): an
+    // edit, a caret move, a selection, a scroll or a new font, by the user or by code. A writer
+    // that calls markUntouched() after its rewrite may skip the next identical rewrite while the
+    // log is untouched: it would change nothing on screen.
+    bool isTouched() const { return m_touched; }
+    void markUntouched() { m_touched = false; }
+
     // Removes content, selection and caret position; the style goes back to regular and the
     // alignment to left.
     void clear();
@@ -63,6 +70,7 @@ public:
     static QByteArrayList rtfMimeTypes();
 
 protected:
+    void changeEvent(QEvent *event) override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
     QMimeData *createMimeDataFromSelection() const override;
@@ -82,6 +90,7 @@ private:
     int m_updateCount = 0;
     bool m_clearedInUpdate = false;
     bool m_undoWasEnabled = true;
+    bool m_touched = true;
     ClipFormats m_clipboardFormats = {ClipFormat::PlainText, ClipFormat::Rtf, ClipFormat::Html};
     wtd::TColor m_defaultTextColor = wtd::clBlack;
     wtd::TColor m_backgroundColor = wtd::clWhite;
