@@ -292,7 +292,7 @@ QByteArray printedLevels(const StartOptions &options, const QLocale &locale)
     case StartOptions::Print::Rtf: {
         const RtfDocument doc =
             logDocument(logElements(v, locale), QStringView(kLogFontFamily).toString(),
-                        rtfHalfPointsForPixels(kLogFontPixels));
+                        rtfHalfPointsForPixels(kLogFontPixels), clBlack, kLogBackground);
         return options.print == StartOptions::Print::Rtf ? writeRtf(doc) : doc.plainText().toUtf8();
     }
     case StartOptions::Print::None:

@@ -77,11 +77,13 @@ QList<LogElement> logElements(const LevelValues &v, const QLocale &locale)
 }
 
 RtfDocument logDocument(const QList<LogElement> &elements, const QString &fontFamily,
-                        int fontHalfPoints, TColor defaultColour)
+                        int fontHalfPoints, TColor defaultColour, TColor background)
 {
     RtfDocument doc;
     doc.fontFamily = fontFamily;
     doc.fontHalfPoints = fontHalfPoints;
+    if (background != clWhite)
+        doc.background = background;
     std::optional<TColor> last = defaultColour;
     const auto paragraphEnd = [&] { appendRtfText(doc.runs, u"\n", last); };
     for (const LogElement &e : elements) {

@@ -19,6 +19,8 @@ constexpr TColor clLogOrange = 0x000080FF;
 // The log's font: the window's log and the RTF of its copies name it.
 inline constexpr char16_t kLogFontFamily[] = u"Tahoma";
 inline constexpr int kLogFontPixels = 11;
+// The log's background: its colours are chosen for black, and its RTF copy carries it.
+inline constexpr TColor kLogBackground = clBlack;
 
 // One element of the results log: a text run, a line break or a horizontal rule.
 struct LogElement
@@ -40,9 +42,11 @@ QList<LogElement> logElements(const LevelValues &levels, const QLocale &locale =
 // The RTF content that a log freshly written with `elements` gives, as RichLog reads it back for
 // its copies: runs in their colours, '\n' for each line break and each rule (a paragraph mark takes
 // the colour of the text before it, `defaultColour` before any text), the given font. Its
-// plainText() is the B/W copy's text with '\n' for CR LF.
+// plainText() is the B/W copy's text with '\n' for CR LF. A `background` other than white lies
+// under the text, as on a log of that colour.
 RtfDocument logDocument(const QList<LogElement> &elements, const QString &fontFamily,
-                        int fontHalfPoints, TColor defaultColour = clBlack);
+                        int fontHalfPoints, TColor defaultColour = clBlack,
+                        TColor background = clWhite);
 
 // Rewrites the whole log with logElements() inside one update bracket.
 void writeLog(RichLog &log, const LevelValues &levels, const QLocale &locale = QLocale());

@@ -289,7 +289,7 @@ void TForm1::buildLayout()
     reLog->setGeometry(16, 536, 785, 89);
     reLog->setFont(fontPx(QStringView(kLogFontFamily).toString(), kLogFontPixels));
     reLog->setDefaultTextColor(clBlack);
-    reLog->setBackgroundColor(clBlack);
+    reLog->setBackgroundColor(kLogBackground);
     reLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     reLog->viewport()->setCursor(Qt::IBeamCursor);
     reLog->setFocusPolicy(Qt::StrongFocus);

@@ -153,10 +153,12 @@ void tst_CommandLine::printAndVersion_data()
               "speaker - Attenuation 6.0 dB / 1 m ref.)\n";
     QTest::newRow("rtf at start, comma")
         << kComma << QStringList {"--print", "rtf", "--power", "10,0"}
-        << QByteArray("{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl{\\f0\\fnil\\fcharset0 "
+        << QByteArray("{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl{\\f0\\fswiss\\fcharset0 "
                       "Tahoma;}}\r\n{\\colortbl ;\\red255\\green128\\blue0;\\red192\\green192\\blue"
-                      "192;\\red0\\green255\\blue0;\\red255\\green255\\blue0;}\r\n\\pard\\plain\\f0"
-                      "\\fs16\\cf1  -----  All results shown here are purely theorical ! -----\\par"
+                      "192;\\red0\\green255\\blue0;\\red255\\green255\\blue0;\\red0\\green0\\blue0;"
+                      "}\r\n\\pard\\plain\\f0"
+                      "\\fs16\\chshdng0\\chcbpat5\\highlight5\\cf1  -----  All results shown here "
+                      "are purely theorical ! -----\\par"
                       "\r\n\\par\r\n\\cf2 Elec power (applied to speaker) = \\cf3 10,0 W\\cf2  - "
                       "[4,47 Vrms / 2 ohms] - [6,32 Vrms / 4 ohms] - [8,94 Vrms / 8 ohms] - [12,65 "
                       "Vrms / 16 ohms]\\par\r\nSpeaker Sensitivity = \\cf3 90,0 dB SPL / 1 W / 1 m"
