@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Levels.h"
+#include "core/Levels.h"
 
 #include <QMainWindow>
 

@@ -1,5 +1,5 @@
-#include "Fonts.h"
-#include "frmMain.h"
+#include "app/frmMain.h"
+#include "core/Fonts.h"
 #include "version.h"
 
 #include <QApplication>

@@ -1,10 +1,10 @@
 // One input change as a dragged thumb makes it: a slider position written, UpdateValues with every
 // synchronous meter repaint, and the log rewritten. Runs on the offscreen platform unless told
 // otherwise.
-#include "Fonts.h"
-#include "TrackBar.h"
+#include "app/frmMain.h"
 #include "benchutil.h"
-#include "frmMain.h"
+#include "core/Fonts.h"
+#include "widgets/TrackBar.h"
 
 #include <QApplication>
 #include <QTest>

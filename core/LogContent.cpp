@@ -1,7 +1,6 @@
-#include "LogContent.h"
+#include "core/LogContent.h"
 
-#include "Format.h"
-#include "RichLog.h"
+#include "core/Format.h"
 
 #include <cmath>
 
@@ -74,27 +73,6 @@ QList<LogElement> logElements(const LevelValues &v, const QLocale &locale)
         run(QStringLiteral(" / 1 m ref.)"), clSilver),
         lineBreak(),
     };
-}
-
-void writeLog(RichLog &log, const LevelValues &levels, const QLocale &locale)
-{
-    const QList<LogElement> elements = logElements(levels, locale);
-    log.beginUpdate();
-    log.clear();
-    for (const LogElement &e : elements) {
-        switch (e.kind) {
-        case LogElement::Kind::Run:
-            log.appendRun(e.text, e.colour);
-            break;
-        case LogElement::Kind::LineBreak:
-            log.appendLineBreak();
-            break;
-        case LogElement::Kind::Rule:
-            log.appendRule(e.colour, e.penWidth, e.penStyle);
-            break;
-        }
-    }
-    log.endUpdate();
 }
 
 } // namespace wtd

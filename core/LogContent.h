@@ -1,15 +1,13 @@
 #pragma once
 
-#include "Colors.h"
-#include "Levels.h"
+#include "core/Colors.h"
+#include "core/Levels.h"
 
 #include <QList>
 #include <QLocale>
 #include <QString>
 
 #include <qnamespace.h>
-
-class RichLog;
 
 namespace wtd {
 
@@ -31,8 +29,5 @@ struct LogElement
 // The twenty elements that restate `levels`, numbers in `locale`. At zero power the level values
 // are left over from an earlier power, so the two levels and the attenuation print "-" instead.
 QList<LogElement> logElements(const LevelValues &levels, const QLocale &locale = QLocale());
-
-// Rewrites the whole log with logElements() inside one update bracket.
-void writeLog(RichLog &log, const LevelValues &levels, const QLocale &locale = QLocale());
 
 } // namespace wtd

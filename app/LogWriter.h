@@ -1,0 +1,12 @@
+#pragma once
+
+#include "core/LogContent.h"
+
+class RichLog;
+
+namespace wtd {
+
+// Rewrites the whole log with logElements() inside one update bracket.
+void writeLog(RichLog &log, const LevelValues &levels, const QLocale &locale = QLocale());
+
+} // namespace wtd
