@@ -9,6 +9,7 @@
 #include "core/Fonts.h"
 #include "core/Format.h"
 #include "core/LogContent.h"
+#include "core/Inputs.h"
 #include "core/NumberParse.h"
 #include "meter/vrLineMeter.h"
 #include "widgets/RichLog.h"

@@ -88,22 +88,4 @@ QString swapFirstOtherSeparator(QString text, const QLocale &locale)
     return text;
 }
 
-double distanceStepUp(double p)
-{
-    if (p < 0.1)
-        return 0.1;
-    if (p < 1)
-        return p + 0.1;
-    return p + 1;
-}
-
-double distanceStepDown(double p)
-{
-    if (p == 1)
-        return 0.9;
-    if (p < 1)
-        return p - 0.1;
-    return p - 1;
-}
-
 } // namespace wtd

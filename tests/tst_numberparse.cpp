@@ -1,3 +1,4 @@
+#include "core/Inputs.h"
 #include "core/NumberParse.h"
 
 #include <QTest>

@@ -6,6 +6,7 @@
 #include "core/Fonts.h"
 #include "core/Format.h"
 #include "core/LogContent.h"
+#include "core/Inputs.h"
 #include "core/NumberParse.h"
 #include "core/Rtf.h"
 #include "meter/vrLineMeter.h"
