@@ -1,12 +1,12 @@
-#include "Accessibility.h"
+#include "app/Accessibility.h"
 
-#include "Format.h"
-#include "Levels.h"
-#include "RichLog.h"
-#include "SpinnerPair.h"
-#include "TrackBar.h"
-#include "frmMain.h"
-#include "vrLineMeter.h"
+#include "app/frmMain.h"
+#include "core/Format.h"
+#include "core/Levels.h"
+#include "meter/vrLineMeter.h"
+#include "widgets/RichLog.h"
+#include "widgets/SpinnerPair.h"
+#include "widgets/TrackBar.h"
 
 #include <QLabel>
 #include <QMenuBar>

@@ -1,13 +1,13 @@
-#include "CommandLine.h"
+#include "app/CommandLine.h"
 
-#include "Format.h"
-#include "Levels.h"
-#include "LogContent.h"
-#include "NumberParse.h"
-#include "Rtf.h"
-#include "TrackBar.h"
-#include "frmMain.h"
+#include "app/frmMain.h"
+#include "core/Format.h"
+#include "core/Levels.h"
+#include "core/LogContent.h"
+#include "core/NumberParse.h"
+#include "core/Rtf.h"
 #include "version.h"
+#include "widgets/TrackBar.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

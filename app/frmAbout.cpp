@@ -1,12 +1,13 @@
-#include "frmAbout.h"
+#include "app/frmAbout.h"
 
-#include "AppIcon.h"
-#include "Bevel.h"
-#include "Colors.h"
-#include "GradientPanel.h"
-#include "RichLabel.h"
-#include "ScrollStrip.h"
-#include "VersionInfo.h"
+#include "app/AppIcon.h"
+#include "core/Colors.h"
+#include "core/Fonts.h"
+#include "widgets/Bevel.h"
+#include "widgets/GradientPanel.h"
+#include "widgets/RichLabel.h"
+#include "widgets/ScrollStrip.h"
+#include "widgets/VersionInfo.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -18,15 +19,6 @@
 using namespace wtd;
 
 namespace {
-
-// The layout's point sizes are meant for 96 dpi; pixel sizes keep the box alike on any screen.
-QFont layoutFont(const QString &family, int pixelSize, bool bold = false)
-{
-    QFont font(family);
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
 
 void setTextColor(QWidget *widget, TColor color)
 {

@@ -1,18 +1,21 @@
-#include "frmMain.h"
+#include "app/frmMain.h"
+#include "app/LogWriter.h"
+#include "core/Fonts.h"
+#include "core/Inputs.h"
 
-#include "Accessibility.h"
-#include "AppIcon.h"
-#include "Colors.h"
-#include "Format.h"
-#include "LogClipboard.h"
-#include "LogContent.h"
-#include "NumberParse.h"
-#include "RadioButton.h"
-#include "RichLog.h"
-#include "SpinnerPair.h"
-#include "TrackBar.h"
-#include "frmAbout.h"
-#include "vrLineMeter.h"
+#include "app/Accessibility.h"
+#include "app/AppIcon.h"
+#include "app/LogClipboard.h"
+#include "app/frmAbout.h"
+#include "core/Colors.h"
+#include "core/Format.h"
+#include "core/LogContent.h"
+#include "core/NumberParse.h"
+#include "meter/vrLineMeter.h"
+#include "widgets/RadioButton.h"
+#include "widgets/RichLog.h"
+#include "widgets/SpinnerPair.h"
+#include "widgets/TrackBar.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -31,14 +34,6 @@ namespace {
 
 const QString kCredits = QStringLiteral("loudspeaker SPL calculator by the WattsToDecibels team");
 const QChar kCR = u'\r';
-
-QFont fontPx(const QString &family, int pixels, bool bold = false)
-{
-    QFont f(family);
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
 
 void setColors(QWidget *w, TColor text, std::optional<TColor> background)
 {
@@ -108,7 +103,7 @@ QLabel *makeValueLabel(QWidget *parent, const char *name, QRect geometry, const 
 {
     QLabel *l = makeLabel(parent, name, geometry, caption);
     l->setAlignment(Qt::AlignCenter);
-    l->setFont(fontPx(QStringLiteral("Courier New"), 21, true));
+    l->setFont(layoutFont(QStringLiteral("Courier New"), 21, true));
     setColors(l, text, background);
     return l;
 }
@@ -120,7 +115,7 @@ TrackBar *makeSlider(QWidget *parent, const char *name, QRect geometry, double m
     auto *t = new TrackBar(parent);
     t->setObjectName(QLatin1String(name));
     t->setGeometry(geometry);
-    t->setFont(fontPx(QStringLiteral("Tahoma"), 11));
+    t->setFont(layoutFont(QStringLiteral("Tahoma"), 11));
     t->setMaximum(max);
     t->setMinimum(min);
     t->setStep(step);
@@ -150,7 +145,7 @@ QRadioButton *makeRangeButton(QWidget *parent, const char *name, QPoint at, cons
     auto *r = new RadioButton(caption, parent);
     r->setObjectName(QLatin1String(name));
     r->setGeometry(QRect(at, QSize(57, 20)));
-    r->setFont(fontPx(QStringLiteral("Tahoma"), 11));
+    r->setFont(layoutFont(QStringLiteral("Tahoma"), 11));
     setColors(r, clSilver, std::nullopt);
     r->setAutoFillBackground(false); // shows the black shape behind it
     return r;
@@ -191,7 +186,7 @@ TForm1::TForm1(QWidget *parent)
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
                    | Qt::MSWindowsFixedSizeDialogHint);
-    setFont(fontPx(QStringLiteral("Tahoma"), 11));
+    setFont(layoutFont(QStringLiteral("Tahoma"), 11));
 
     m_inputQuery = [this](const QString &title, const QString &prompt,
                           const QString &initial) -> std::optional<QString> {
@@ -287,7 +282,7 @@ void TForm1::buildLayout()
     reLog = new RichLog(client);
     reLog->setObjectName(QStringLiteral("reLog"));
     reLog->setGeometry(16, 536, 785, 89);
-    reLog->setFont(fontPx(QStringView(kLogFontFamily).toString(), kLogFontPixels));
+    reLog->setFont(layoutFont(QStringView(kLogFontFamily).toString(), kLogFontPixels));
     reLog->setDefaultTextColor(clBlack);
     reLog->setBackgroundColor(kLogBackground);
     reLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -357,7 +352,7 @@ void TForm1::buildMeters()
         m->setCaption(s.caption);
         m->setShowCaption(true);
         m->setColor(clBlack);
-        m->setFont(fontPx(QStringLiteral("Arial"), 13));
+        m->setFont(layoutFont(QStringLiteral("Arial"), 13));
         m->setFontColor(s.fontColor);
         m->setTransparent(false);
         TvrLineMeterScale *scale = m->Scale();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Levels.h"
-#include "LogContent.h"
+#include "core/Levels.h"
+#include "core/LogContent.h"
 
 #include <QMainWindow>
 

@@ -1,6 +1,6 @@
-#include "CommandLine.h"
-#include "Fonts.h"
-#include "frmMain.h"
+#include "app/CommandLine.h"
+#include "app/frmMain.h"
+#include "core/Fonts.h"
 #include "version.h"
 
 #include <QApplication>

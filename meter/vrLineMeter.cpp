@@ -1,6 +1,6 @@
-#include "vrLineMeter.h"
+#include "meter/vrLineMeter.h"
 
-#include "Format.h"
+#include "core/Format.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Colors.h"
-#include "MeterCanvas.h"
-#include "vrTypemeter.h"
+#include "core/Colors.h"
+#include "meter/MeterCanvas.h"
+#include "meter/vrTypemeter.h"
 
 #include <QHash>
 #include <QImage>

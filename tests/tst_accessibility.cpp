@@ -1,9 +1,9 @@
-#include "Fonts.h"
-#include "RichLog.h"
-#include "SpinnerPair.h"
-#include "TrackBar.h"
-#include "frmMain.h"
-#include "vrLineMeter.h"
+#include "app/frmMain.h"
+#include "core/Fonts.h"
+#include "meter/vrLineMeter.h"
+#include "widgets/RichLog.h"
+#include "widgets/SpinnerPair.h"
+#include "widgets/TrackBar.h"
 
 #include <QAccessible>
 #include <QLabel>

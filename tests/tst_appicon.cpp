@@ -1,5 +1,5 @@
 // The application icon's images, packed into pixel arrays at build time, are the PNGs' pixels.
-#include "AppIcon.h"
+#include "app/AppIcon.h"
 
 #include <QImage>
 #include <QTest>

@@ -1,10 +1,10 @@
-#include "CommandLine.h"
-#include "Fonts.h"
-#include "LogContent.h"
-#include "RichLog.h"
-#include "TrackBar.h"
-#include "frmMain.h"
+#include "app/CommandLine.h"
+#include "app/frmMain.h"
+#include "core/Fonts.h"
+#include "core/LogContent.h"
 #include "version.h"
+#include "widgets/RichLog.h"
+#include "widgets/TrackBar.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -1,5 +1,5 @@
-#include "Fonts.h"
-#include "vrLineMeter.h"
+#include "core/Fonts.h"
+#include "meter/vrLineMeter.h"
 
 #include <QtTest>
 

@@ -1,5 +1,6 @@
-#include "Format.h"
-#include "NumberParse.h"
+#include "core/Format.h"
+#include "core/Inputs.h"
+#include "core/NumberParse.h"
 
 #include <QTest>
 

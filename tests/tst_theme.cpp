@@ -1,11 +1,11 @@
-#include "Colors.h"
-#include "Fonts.h"
-#include "RichLog.h"
-#include "SpinnerPair.h"
-#include "TrackBar.h"
-#include "frmAbout.h"
-#include "frmMain.h"
-#include "vrLineMeter.h"
+#include "app/frmAbout.h"
+#include "app/frmMain.h"
+#include "core/Colors.h"
+#include "core/Fonts.h"
+#include "meter/vrLineMeter.h"
+#include "widgets/RichLog.h"
+#include "widgets/SpinnerPair.h"
+#include "widgets/TrackBar.h"
 
 #include <QApplication>
 #include <QLabel>

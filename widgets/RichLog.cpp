@@ -1,4 +1,4 @@
-#include "RichLog.h"
+#include "widgets/RichLog.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QClipboard>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Colors.h"
-#include "Rtf.h"
+#include "core/Colors.h"
+#include "core/Rtf.h"
 
 #include <QFlags>
 #include <QFont>

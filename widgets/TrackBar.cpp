@@ -1,4 +1,4 @@
-#include "TrackBar.h"
+#include "widgets/TrackBar.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

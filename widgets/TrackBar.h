@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Colors.h"
-#include "TrackBarRules.h"
+#include "core/Colors.h"
+#include "widgets/TrackBarRules.h"
 
 #include <QString>
 #include <QWidget>

@@ -1,7 +1,7 @@
-#include "Fonts.h"
-#include "TrackBar.h"
-#include "frmMain.h"
-#include "vrLineMeter.h"
+#include "app/frmMain.h"
+#include "core/Fonts.h"
+#include "meter/vrLineMeter.h"
+#include "widgets/TrackBar.h"
 
 #include <QAccessible>
 #include <QApplication>

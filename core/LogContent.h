@@ -1,16 +1,14 @@
 #pragma once
 
-#include "Colors.h"
-#include "Levels.h"
-#include "Rtf.h"
+#include "core/Colors.h"
+#include "core/Levels.h"
+#include "core/Rtf.h"
 
 #include <QList>
 #include <QLocale>
 #include <QString>
 
 #include <qnamespace.h>
-
-class RichLog;
 
 namespace wtd {
 
@@ -47,10 +45,5 @@ QList<LogElement> logElements(const LevelValues &levels, const QLocale &locale =
 RtfDocument logDocument(const QList<LogElement> &elements, const QString &fontFamily,
                         int fontHalfPoints, TColor defaultColour = clBlack,
                         TColor background = clWhite);
-
-// Rewrites the whole log with logElements() inside one update bracket.
-void writeLog(RichLog &log, const LevelValues &levels, const QLocale &locale = QLocale());
-// Rewrites the whole log with `elements` inside one update bracket.
-void writeLog(RichLog &log, const QList<LogElement> &elements);
 
 } // namespace wtd

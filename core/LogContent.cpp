@@ -1,7 +1,6 @@
-#include "LogContent.h"
+#include "core/LogContent.h"
 
-#include "Format.h"
-#include "RichLog.h"
+#include "core/Format.h"
 
 #include <cmath>
 
@@ -111,31 +110,6 @@ RtfDocument logDocument(const QList<LogElement> &elements, const QString &fontFa
         }
     }
     return doc;
-}
-
-void writeLog(RichLog &log, const LevelValues &levels, const QLocale &locale)
-{
-    writeLog(log, logElements(levels, locale));
-}
-
-void writeLog(RichLog &log, const QList<LogElement> &elements)
-{
-    log.beginUpdate();
-    log.clear();
-    for (const LogElement &e : elements) {
-        switch (e.kind) {
-        case LogElement::Kind::Run:
-            log.appendRun(e.text, e.colour);
-            break;
-        case LogElement::Kind::LineBreak:
-            log.appendLineBreak();
-            break;
-        case LogElement::Kind::Rule:
-            log.appendRule(e.colour, e.penWidth, e.penStyle);
-            break;
-        }
-    }
-    log.endUpdate();
 }
 
 } // namespace wtd

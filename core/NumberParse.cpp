@@ -1,4 +1,4 @@
-#include "NumberParse.h"
+#include "core/NumberParse.h"
 
 #include <charconv>
 #include <cmath>
@@ -93,24 +93,6 @@ QString swapFirstOtherSeparator(QString text, const QLocale &locale)
             text[at] = u',';
     }
     return text;
-}
-
-double distanceStepUp(double p)
-{
-    if (p < 0.1)
-        return 0.1;
-    if (p < 1)
-        return p + 0.1;
-    return p + 1;
-}
-
-double distanceStepDown(double p)
-{
-    if (p == 1)
-        return 0.9;
-    if (p < 1)
-        return p - 0.1;
-    return p - 1;
 }
 
 } // namespace wtd

@@ -1,4 +1,4 @@
-#include "Rtf.h"
+#include "core/Rtf.h"
 
 #include <QHash>
 
