@@ -1,14 +1,15 @@
 #include "app/frmMain.h"
-#include "app/LogWriter.h"
-#include "core/Fonts.h"
-#include "core/Inputs.h"
 
 #include "app/Accessibility.h"
 #include "app/AppIcon.h"
 #include "app/LogClipboard.h"
+#include "app/LogWriter.h"
 #include "app/frmAbout.h"
 #include "core/Colors.h"
+#include "core/DisplayTexts.h"
+#include "core/Fonts.h"
 #include "core/Format.h"
+#include "core/Inputs.h"
 #include "core/LogContent.h"
 #include "core/NumberParse.h"
 #include "meter/vrLineMeter.h"
@@ -108,36 +109,53 @@ QLabel *makeValueLabel(QWidget *parent, const char *name, QRect geometry, const 
     return l;
 }
 
-TrackBar *makeSlider(QWidget *parent, const char *name, QRect geometry, double min, double max,
-                     double step, double position, double snapMargin, const QString &valueFormat,
-                     int tickMarkSize, TColor tickColor)
+QLabel *makeValueLabel(QWidget *parent, const InputColumn &c)
+{
+    return makeValueLabel(parent, c.valueLabelName, c.valueLabelGeometry,
+                          c.valueLabelCaption.toString(), c.valueColor, c.valueBackground);
+}
+
+QLabel *makeDescription(QWidget *parent, const InputColumn &c)
+{
+    return makeDescription(parent, c.descriptionName, c.descriptionGeometry,
+                           c.descriptionCaption.toString());
+}
+
+TrackBar *makeSlider(QWidget *parent, const InputColumn &c)
 {
     auto *t = new TrackBar(parent);
-    t->setObjectName(QLatin1String(name));
-    t->setGeometry(geometry);
+    t->setObjectName(QLatin1String(c.sliderName));
+    t->setGeometry(c.sliderGeometry);
     t->setFont(layoutFont(QStringLiteral("Tahoma"), 11));
-    t->setMaximum(max);
-    t->setMinimum(min);
-    t->setStep(step);
-    t->setPosition(position);
+    t->setMaximum(c.maximum);
+    t->setMinimum(c.minimum);
+    t->setStep(c.step);
+    t->setPosition(c.position);
     t->setSnapToTickMarks(true);
-    t->setSnapMargin(snapMargin);
-    t->setValueFormat(valueFormat);
-    t->setTickMarkSize(tickMarkSize);
-    t->setTickMarkColor(tickColor);
+    t->setSnapMargin(c.snapMargin);
+    t->setValueFormat(c.valueFormat.toString());
+    t->setTickMarkSize(c.tickMarkSize);
+    t->setTickMarkColor(c.tickMarkColor);
     return t;
 }
 
-SpinnerPair *makeSpinner(QWidget *parent, const char *name, QPoint at)
+SpinnerPair *makeSpinner(QWidget *parent, const InputColumn &c)
 {
     auto *s = new SpinnerPair(parent);
-    s->setObjectName(QLatin1String(name));
-    s->setGeometry(QRect(at, QSize(19, 47)));
+    s->setObjectName(QLatin1String(c.spinnerName));
+    s->setGeometry(QRect(c.spinnerAt, QSize(19, 47)));
     s->setPaletteLow(clGreen);
     s->setPaletteHigh(clLime);
     s->setBackgroundColor(clBlack);
     s->setFocusPolicy(Qt::NoFocus);
     return s;
+}
+
+TvrLineMeter *makeMeter(QWidget *parent, const char *name)
+{
+    auto *m = new TvrLineMeter(parent);
+    m->setObjectName(QLatin1String(name));
+    return m;
 }
 
 QRadioButton *makeRangeButton(QWidget *parent, const char *name, QPoint at, const QString &caption)
@@ -174,6 +192,23 @@ void applyRegion(TvrRegion *r, TColor color, double from, double to, bool visibl
     r->setToValue(to);
     r->setVisible(visible);
 }
+
+// The description's handler of each input column's events, by column.
+struct ColumnHandlers
+{
+    void (TForm1::*positionChanging)(double);
+    void (TForm1::*upClick)();
+    void (TForm1::*downClick)();
+    void (TForm1::*dblClick)();
+};
+const ColumnHandlers kHandlers[] = {
+    {&TForm1::tbElecPowerPositionChanging, &TForm1::VrSpinner1UpClick, &TForm1::VrSpinner1DownClick,
+     &TForm1::lblElecPowerDblClick},
+    {&TForm1::tbSpeakerSensitvityPositionChanging, &TForm1::VrSpinner2UpClick,
+     &TForm1::VrSpinner2DownClick, &TForm1::lblSpeakerSensitvityDblClick},
+    {&TForm1::tbDistancePositionChanging, &TForm1::VrSpinner3UpClick, &TForm1::VrSpinner3DownClick,
+     &TForm1::lblDistanceDblClick},
+};
 
 } // namespace
 
@@ -222,14 +257,13 @@ void TForm1::buildLayout()
     client->setAutoFillBackground(true);
     setCentralWidget(client);
 
-    // Power column.
-    Label4 = makeDescription(client, "Label4", {16, 16, 225, 26},
-                             QStringLiteral("Power amplifier (PA)\r(Watts)"));
-    tbElecPower = makeSlider(client, "tbElecPower", {16, 56, 87, 419}, 0, 100, 5, 10, 1,
-                             QStringLiteral("%g W"), 15, clLime);
-    vrScalePower = new TvrLineMeter(client);
-    vrScalePower->setObjectName(QStringLiteral("vrScalePower"));
-    VrSpinner1 = makeSpinner(client, "VrSpinner1", {16, 475});
+    // The columns in the layout's order, which is also the stacking order where controls overlap
+    // by a pixel or two: each meter lies over the slider before it and under the value label after.
+    const InputColumn &power = inputColumn(Input::Power);
+    Label4 = makeDescription(client, power);
+    tbElecPower = makeSlider(client, power);
+    vrScalePower = makeMeter(client, "vrScalePower");
+    VrSpinner1 = makeSpinner(client, power);
     Shape1 = new QWidget(client);
     Shape1->setObjectName(QStringLiteral("Shape1"));
     Shape1->setGeometry(35, 471, 68, 51);
@@ -239,44 +273,39 @@ void TForm1::buildLayout()
     rbElecPower1000W =
         makeRangeButton(client, "rbElecPower1000W", {46, 496}, QStringLiteral("1 kW"));
     rbElecPower100W->setChecked(true);
-    lblElecPower = makeValueLabel(client, "lblElecPower", {103, 480, 138, 42},
-                                  QStringLiteral("100,0 W"), clLime, 0x202020);
+    lblElecPower = makeValueLabel(client, power);
 
-    // Sensitivity column.
-    Label5 = makeDescription(client, "Label5", {247, 16, 130, 26},
-                             QStringLiteral("Speaker Sensitivity\r(dB SPL / 1 W / 1m)"));
-    tbSpeakerSensitvity = makeSlider(client, "tbSpeakerSensitvity", {247, 56, 130, 419}, 80, 110, 1,
-                                     90, 10, QStringLiteral("%g dB"), 24, clYellow);
-    VrSpinner2 = makeSpinner(client, "VrSpinner2", {247, 475});
-    lblSpeakerSensitvity = makeValueLabel(client, "lblSpeakerSensitvity", {264, 475, 113, 47},
-                                          QStringLiteral("90,0 dB"), clYellow, clBlack);
+    const InputColumn &sensitivity = inputColumn(Input::Sensitivity);
+    Label5 = makeDescription(client, sensitivity);
+    tbSpeakerSensitvity = makeSlider(client, sensitivity);
+    VrSpinner2 = makeSpinner(client, sensitivity);
+    lblSpeakerSensitvity = makeValueLabel(client, sensitivity);
 
     // Level at 1 m.
     lblSPL_1W_1m_desc =
         makeDescription(client, "lblSPL_1W_1m_desc", {377, 16, 146, 26},
                         QStringLiteral("Sound Pressure Level at 1 m\r(dB SPL / 1 m)"));
-    vrScaleSPL_1m = new TvrLineMeter(client);
-    vrScaleSPL_1m->setObjectName(QStringLiteral("vrScaleSPL_1m"));
+    vrScaleSPL_1m = makeMeter(client, "vrScaleSPL_1m");
     lblSPL_1W_1m = makeValueLabel(client, "lblSPL_1W_1m", {377, 480, 146, 42},
                                   QStringLiteral("100 dBSPL"), clAqua, 0x202020);
 
-    // Distance column.
-    lblDistance_desc = makeDescription(client, "lblDistance_desc", {528, 16, 130, 26},
-                                       QStringLiteral("Speaker Distance (SD)\r(meters)"));
-    tbDistance = makeSlider(client, "tbDistance", {528, 56, 130, 419}, 0.01, 100, 5, 2, 1,
-                            QStringLiteral("%.0f m"), 24, clYellow);
-    VrSpinner3 = makeSpinner(client, "VrSpinner3", {528, 475});
-    lblDistance = makeValueLabel(client, "lblDistance", {544, 475, 114, 47}, QStringLiteral("2 m"),
-                                 clYellow, clBlack);
+    const InputColumn &distance = inputColumn(Input::Distance);
+    lblDistance_desc = makeDescription(client, distance);
+    tbDistance = makeSlider(client, distance);
+    VrSpinner3 = makeSpinner(client, distance);
+    lblDistance = makeValueLabel(client, distance);
 
     // Level at the distance.
     lblSPL_1W_Xm_desc =
         makeDescription(client, "lblSPL_1W_Xm_desc", {656, 16, 146, 26},
                         QStringLiteral("Sound Pressure Level at SD\r(dB SPL / 2 m)"));
-    vrScaleSPL_Xm = new TvrLineMeter(client);
-    vrScaleSPL_Xm->setObjectName(QStringLiteral("vrScaleSPL_Xm"));
+    vrScaleSPL_Xm = makeMeter(client, "vrScaleSPL_Xm");
     lblSPL_1W_Xm = makeValueLabel(client, "lblSPL_1W_Xm", {656, 479, 146, 43},
                                   QStringLiteral("100 dBSPL"), clAqua, 0x202020);
+
+    m_columns = {{{tbElecPower, VrSpinner1, lblElecPower, Label4},
+                  {tbSpeakerSensitvity, VrSpinner2, lblSpeakerSensitvity, Label5},
+                  {tbDistance, VrSpinner3, lblDistance, lblDistance_desc}}};
 
     // The results log.
     reLog = new RichLog(client);
@@ -424,30 +453,18 @@ void TForm1::connectEvents()
                 rbElecPower100WClick();
         });
     }
-    connect(tbElecPower, &TrackBar::positionChanging, this, &TForm1::tbElecPowerPositionChanging);
-    connect(tbElecPower, &TrackBar::positionChanged, this, &TForm1::tbElecPowerPositionChanging);
-    connect(tbSpeakerSensitvity, &TrackBar::positionChanging, this,
-            &TForm1::tbSpeakerSensitvityPositionChanging);
-    connect(tbSpeakerSensitvity, &TrackBar::positionChanged, this,
-            &TForm1::tbSpeakerSensitvityPositionChanging);
-    connect(tbDistance, &TrackBar::positionChanging, this, &TForm1::tbDistancePositionChanging);
-    connect(tbDistance, &TrackBar::positionChanged, this, &TForm1::tbDistancePositionChanging);
-
-    connect(VrSpinner1, &SpinnerPair::upClick, this, &TForm1::VrSpinner1UpClick);
-    connect(VrSpinner1, &SpinnerPair::downClick, this, &TForm1::VrSpinner1DownClick);
-    connect(VrSpinner2, &SpinnerPair::upClick, this, &TForm1::VrSpinner2UpClick);
-    connect(VrSpinner2, &SpinnerPair::downClick, this, &TForm1::VrSpinner2DownClick);
-    connect(VrSpinner3, &SpinnerPair::upClick, this, &TForm1::VrSpinner3UpClick);
-    connect(VrSpinner3, &SpinnerPair::downClick, this, &TForm1::VrSpinner3DownClick);
-
-    lblElecPower->installEventFilter(this);
-    lblSpeakerSensitvity->installEventFilter(this);
-    lblDistance->installEventFilter(this);
-    // Return, Enter or F2 on a focused slider opens its value dialog, as a double-click on its
-    // value label does: the keyboard reaches every value.
-    tbElecPower->installEventFilter(this);
-    tbSpeakerSensitvity->installEventFilter(this);
-    tbDistance->installEventFilter(this);
+    for (const InputColumn &c : inputColumns()) {
+        const ColumnHandlers &h = kHandlers[std::size_t(c.input)];
+        const Controls &controls = m_columns[std::size_t(c.input)];
+        connect(controls.slider, &TrackBar::positionChanging, this, h.positionChanging);
+        connect(controls.slider, &TrackBar::positionChanged, this, h.positionChanging);
+        connect(controls.spinner, &SpinnerPair::upClick, this, h.upClick);
+        connect(controls.spinner, &SpinnerPair::downClick, this, h.downClick);
+        controls.valueLabel->installEventFilter(this);
+        // Return, Enter or F2 on a focused slider opens its value dialog, as a double-click on
+        // its value label does: the keyboard reaches every value.
+        controls.slider->installEventFilter(this);
+    }
 
     connect(ActEditCopyRTF, &QAction::triggered, this, &TForm1::ActEditCopyRTFExecute);
     connect(ActEditCopyRaw, &QAction::triggered, this, &TForm1::ActEditCopyRawExecute);
@@ -457,39 +474,23 @@ void TForm1::connectEvents()
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
+    bool opens = false;
     if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
-        const bool opens = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter
-                            || key->key() == Qt::Key_F2)
+        opens = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter
+                 || key->key() == Qt::Key_F2)
             && mods == Qt::NoModifier && !key->isAutoRepeat();
-        if (opens) {
-            if (watched == tbElecPower) {
-                lblElecPowerDblClick();
-                return true;
-            }
-            if (watched == tbSpeakerSensitvity) {
-                lblSpeakerSensitvityDblClick();
-                return true;
-            }
-            if (watched == tbDistance) {
-                lblDistanceDblClick();
-                return true;
-            }
-        }
     }
-    if (event->type() == QEvent::MouseButtonDblClick) {
-        if (watched == lblElecPower) {
-            lblElecPowerDblClick();
-            return true;
-        }
-        if (watched == lblSpeakerSensitvity) {
-            lblSpeakerSensitvityDblClick();
-            return true;
-        }
-        if (watched == lblDistance) {
-            lblDistanceDblClick();
-            return true;
+    const bool doubleClick = event->type() == QEvent::MouseButtonDblClick;
+    if (opens || doubleClick) {
+        for (const InputColumn &c : inputColumns()) {
+            const Controls &controls = m_columns[std::size_t(c.input)];
+            if (watched
+                == (opens ? static_cast<QObject *>(controls.slider) : controls.valueLabel)) {
+                (this->*kHandlers[std::size_t(c.input)].dblClick)();
+                return true;
+            }
         }
     }
     return QMainWindow::eventFilter(watched, event);
@@ -551,43 +552,27 @@ void TForm1::tbDistancePositionChanging(double)
 void TForm1::UpdateValues()
 {
     LevelValues &v = m_levels;
-    const QString cr(kCR);
     {
         // Each meter shows one finished picture per change, painted when its group ends.
         const MeterWrites power(vrScalePower, m_meterWritesGrouped);
         const MeterWrites at1m(vrScaleSPL_1m, m_meterWritesGrouped);
         const MeterWrites atDistance(vrScaleSPL_Xm, m_meterWritesGrouped);
 
-        v.ElecPower = tbElecPower->position();
-        setCaption(lblElecPower, format(u"%3.1f W", {v.ElecPower}));
+        for (const InputColumn &c : inputColumns())
+            v.*c.level = m_columns[std::size_t(c.input)].slider->position();
+        const bool hasLevels =
+            computeLevels(v, v.ElecPower, v.SpeakerSensitivity, v.SpeakerDistance);
+        const DisplayTexts t = displayTexts(v, hasLevels);
+
+        setCaption(lblElecPower, t.power);
         vrScalePower->Region1()->setToValue(v.ElecPower);
         vrScalePower->Region2()->setFromValue(v.ElecPower);
-
-        v.SpeakerSensitivity = tbSpeakerSensitvity->position();
-        setCaption(lblSpeakerSensitvity, format(u"%3.1f dB", {v.SpeakerSensitivity}));
-
-        v.SpeakerDistance = tbDistance->position();
-        setCaption(lblDistance_desc,
-                   format(v.SpeakerDistance <= 1 ? u"Speaker Distance (SD)%s(SD = %.1f meter)"
-                                                 : u"Speaker Distance (SD)%s(SD = %.1f meters)",
-                          {cr, v.SpeakerDistance}));
-        setCaption(
-            lblSPL_1W_1m_desc,
-            format(u"Sound Pressure Level at 1 m%s(dB SPL / %.0f W / 1 m)", {cr, v.ElecPower}));
-        QString meterCaption;
-        if (v.SpeakerDistance < 1) {
-            setCaption(lblDistance, format(u"%.2f m", {v.SpeakerDistance}));
-            meterCaption = format(u"dB SPL / %.2f m", {v.SpeakerDistance});
-            setCaption(lblSPL_1W_Xm_desc,
-                       format(u"Sound Pressure Level at SD%s(dB SPL / %.0f W / %.2f m)",
-                              {cr, v.ElecPower, v.SpeakerDistance}));
-        } else {
-            setCaption(lblDistance, format(u"%.1f m", {v.SpeakerDistance}));
-            meterCaption = format(u"dB SPL / %.0f m", {v.SpeakerDistance});
-            setCaption(lblSPL_1W_Xm_desc,
-                       format(u"Sound Pressure Level at SD%s(dB SPL / %.0f W / %.0f m)",
-                              {cr, v.ElecPower, v.SpeakerDistance}));
-        }
+        setCaption(lblSpeakerSensitvity, t.sensitivity);
+        setCaption(lblDistance_desc, t.distanceDescription);
+        setCaption(lblSPL_1W_1m_desc, t.level1mDescription);
+        setCaption(lblDistance, t.distance);
+        setCaption(lblSPL_1W_Xm_desc, t.levelXmDescription);
+        const QString &meterCaption = t.distanceMeterCaption;
         // The caption text is only stored; hiding and showing the caption repaints the meter with
         // it. Grouped, the pair is one repaint, and none when the shown caption is already right.
         if (!m_meterWritesGrouped || meterCaption != vrScaleSPL_Xm->caption()
@@ -597,18 +582,15 @@ void TForm1::UpdateValues()
             vrScaleSPL_Xm->setShowCaption(true);
         }
 
-        if (!computeLevels(v, v.ElecPower, v.SpeakerSensitivity, v.SpeakerDistance)) {
-            setCaption(lblSPL_1W_1m, QStringLiteral("-"));
-            setCaption(lblSPL_1W_Xm, QStringLiteral("-"));
-        } else {
-            setCaption(lblSPL_1W_1m, format(u"%3.0f dBSPL", {v.SplAt1m}));
-            setCaption(lblSPL_1W_Xm, format(u"%3.0f dBSPL", {v.SplAtDistance}));
+        setCaption(lblSPL_1W_1m, t.level1m);
+        setCaption(lblSPL_1W_Xm, t.levelXm);
+        if (hasLevels) {
             vrScaleSPL_1m->Region1()->setToValue(v.SplAt1m);
             vrScaleSPL_1m->Region2()->setFromValue(v.SplAt1m);
             vrScaleSPL_Xm->Region1()->setToValue(v.SplAtDistance);
             vrScaleSPL_Xm->Region2()->setFromValue(v.SplAtDistance);
-            vrScaleSPL_1m->Region1()->setColor(v.SplAt1m >= 120 ? clRed : clLime);
-            vrScaleSPL_Xm->Region1()->setColor(v.SplAtDistance >= 120 ? clRed : clLime);
+            vrScaleSPL_1m->Region1()->setColor(levelColor(v.SplAt1m));
+            vrScaleSPL_Xm->Region1()->setColor(levelColor(v.SplAtDistance));
             vrScaleSPL_1m->Value()->setValue(v.SplAt1m);
             vrScaleSPL_1m->PeakMax()->setValue(v.SplAt1m);
             vrScaleSPL_Xm->Value()->setValue(v.SplAtDistance);
@@ -631,57 +613,63 @@ void TForm1::UpdateLog()
     reLog->markUntouched();
 }
 
+void TForm1::stepInput(Input input, bool up)
+{
+    const InputColumn &c = inputColumn(input);
+    TrackBar *slider = m_columns[std::size_t(input)].slider;
+    slider->setPosition(up ? c.stepUp(slider->position()) : c.stepDown(slider->position()));
+}
+
 void TForm1::VrSpinner1UpClick()
 {
-    tbElecPower->setPosition(tbElecPower->position() + 1);
+    stepInput(Input::Power, true);
 }
 void TForm1::VrSpinner1DownClick()
 {
-    tbElecPower->setPosition(tbElecPower->position() - 1);
+    stepInput(Input::Power, false);
 }
 void TForm1::VrSpinner2UpClick()
 {
-    tbSpeakerSensitvity->setPosition(tbSpeakerSensitvity->position() + 0.1);
+    stepInput(Input::Sensitivity, true);
 }
 void TForm1::VrSpinner2DownClick()
 {
-    tbSpeakerSensitvity->setPosition(tbSpeakerSensitvity->position() - 0.1);
+    stepInput(Input::Sensitivity, false);
 }
 void TForm1::VrSpinner3UpClick()
 {
-    tbDistance->setPosition(distanceStepUp(tbDistance->position()));
+    stepInput(Input::Distance, true);
 }
 void TForm1::VrSpinner3DownClick()
 {
-    tbDistance->setPosition(distanceStepDown(tbDistance->position()));
+    stepInput(Input::Distance, false);
 }
 
-void TForm1::askValue(TrackBar *slider, const QString &title, const QString &prompt, double initial)
+void TForm1::askValue(Input input)
 {
-    const std::optional<QString> text = m_inputQuery(title, prompt, format(u"%.1f", {initial}));
+    const InputColumn &c = inputColumn(input);
+    const std::optional<QString> text = m_inputQuery(
+        c.dialogTitle.toString(), c.dialogPrompt.toString(), format(u"%.1f", {m_levels.*c.level}));
     if (!text)
         return;
     const QLocale locale;
     if (const auto value = parseLocaleNumber(swapFirstOtherSeparator(*text, locale), locale))
-        slider->setPosition(*value);
+        m_columns[std::size_t(input)].slider->setPosition(*value);
 }
 
 void TForm1::lblElecPowerDblClick()
 {
-    askValue(tbElecPower, QStringLiteral("Puissance"), QStringLiteral("Watts (xx.x) :"),
-             m_levels.ElecPower);
+    askValue(Input::Power);
 }
 
 void TForm1::lblSpeakerSensitvityDblClick()
 {
-    askValue(tbSpeakerSensitvity, QStringLiteral("Sensibilit\u00e9"),
-             QStringLiteral("dB SPL (xx.x):"), m_levels.SpeakerSensitivity);
+    askValue(Input::Sensitivity);
 }
 
 void TForm1::lblDistanceDblClick()
 {
-    askValue(tbDistance, QStringLiteral("Distance"), QStringLiteral("M\u00e8tres (xx.x) :"),
-             m_levels.SpeakerDistance);
+    askValue(Input::Distance);
 }
 
 void TForm1::ActEditCopyRTFExecute()

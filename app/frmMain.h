@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/Inputs.h"
 #include "core/Levels.h"
 #include "core/LogContent.h"
 
 #include <QMainWindow>
 
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -33,6 +35,11 @@ public:
     void setInputQuery(InputQuery query);
 
     const LevelValues &levels() const { return m_levels; }
+
+    // An input column's controls.
+    TrackBar *slider(wtd::Input input) const { return m_columns[std::size_t(input)].slider; }
+    SpinnerPair *spinner(wtd::Input input) const { return m_columns[std::size_t(input)].spinner; }
+    QLabel *valueLabel(wtd::Input input) const { return m_columns[std::size_t(input)].valueLabel; }
 
     // On (the default), UpdateValues groups each meter's writes in the meter's update bracket, so
     // that a meter paints once per input change, and only when something on it changed. Off, every
@@ -104,8 +111,20 @@ private:
     void buildMeters();
     void buildMenus();
     void connectEvents();
-    void askValue(TrackBar *slider, const QString &title, const QString &prompt, double initial);
+    // One spinner click on an input's column, and its value dialog.
+    void stepInput(wtd::Input input, bool up);
+    void askValue(wtd::Input input);
     void updateRangeTabStops();
+
+    // An input column's controls, by wtd::Input.
+    struct Controls
+    {
+        TrackBar *slider;
+        SpinnerPair *spinner;
+        QLabel *valueLabel;
+        QLabel *description;
+    };
+    std::array<Controls, 3> m_columns {};
 
     LevelValues m_levels;
     InputQuery m_inputQuery;

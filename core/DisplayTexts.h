@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Colors.h"
+#include "core/Inputs.h"
 #include "core/Levels.h"
 
 #include <QLocale>
@@ -30,6 +31,12 @@ struct DisplayTexts
     QString distanceMeterCaption; // vrScaleSPL_Xm's caption
     QString level1m;              // lblSPL_1W_1m
     QString levelXm;              // lblSPL_1W_Xm
+
+    // The value label's text of an input.
+    const QString &input(Input i) const
+    {
+        return i == Input::Power ? power : i == Input::Sensitivity ? sensitivity : distance;
+    }
 
     friend bool operator==(const DisplayTexts &, const DisplayTexts &) = default;
 };
