@@ -92,6 +92,8 @@ private Q_SLOTS:
     void window();
     void layout_data();
     void layout();
+    void bevelsAreEtchedTopRules_data();
+    void bevelsAreEtchedTopRules();
     void labelTexts_data();
     void labelTexts();
     void textsFitTheirBoxes();
@@ -178,6 +180,35 @@ void tst_About::layout_data()
     QTest::newRow("lblComments") << QRect(112, 104, -1, -1);
     QTest::newRow("btnOK") << QRect(216, 160, 81, 25);
     QTest::newRow("JvScrollText1") << QRect(8, 160, 200, 25);
+}
+
+void tst_About::bevelsAreEtchedTopRules_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Bevel1") << "Bevel1";
+    QTest::newRow("Bevel2") << "Bevel2";
+}
+
+// The rule's two rows lie at the top of its box, the dark one over the light one; nothing else of
+// the box is painted.
+void tst_About::bevelsAreEtchedTopRules()
+{
+    QFETCH(QString, name);
+    QWidget owner;
+    TfmAbout box(&owner);
+    auto *bevel = child<QWidget>(box, name.toLatin1().constData());
+    QVERIFY(bevel);
+    QImage image(bevel->size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    bevel->render(&image, {}, {}, QWidget::DrawChildren);
+    const QRgb dark = bevel->palette().color(QPalette::Dark).rgba();
+    const QRgb light = bevel->palette().color(QPalette::Light).rgba();
+    for (int x = 0; x < image.width(); ++x) {
+        QCOMPARE(image.pixel(x, 0), dark);
+        QCOMPARE(image.pixel(x, 1), light);
+        for (int y = 2; y < image.height(); ++y)
+            QCOMPARE(qAlpha(image.pixel(x, y)), 0);
+    }
 }
 
 void tst_About::layout()
