@@ -18,6 +18,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QRadioButton>
 
@@ -29,6 +30,9 @@ namespace {
 
 const QString kCredits = QStringLiteral("loudspeaker SPL calculator by the WattsToDecibels team");
 const QChar kCR = u'\r';
+// The longest value text read: what a line edit holds by default. The dialog's field holds one
+// character more, so that a longer paste is seen and refused rather than read cut.
+constexpr qsizetype kMaxDialogText = 32767;
 
 QFont fontPx(const QString &family, int pixels, bool bold = false)
 {
@@ -169,12 +173,15 @@ TForm1::TForm1(QWidget *parent)
 
     m_inputQuery = [this](const QString &title, const QString &prompt,
                           const QString &initial) -> std::optional<QString> {
-        bool ok = false;
-        const QString text =
-            QInputDialog::getText(this, title, prompt, QLineEdit::Normal, initial, &ok);
-        if (!ok)
+        QInputDialog dialog(this);
+        dialog.setWindowTitle(title);
+        dialog.setLabelText(prompt);
+        dialog.setTextValue(initial);
+        if (auto *edit = dialog.findChild<QLineEdit *>())
+            edit->setMaxLength(int(kMaxDialogText) + 1);
+        if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
-        return text;
+        return dialog.textValue();
     };
 
     buildLayout();
@@ -592,10 +599,16 @@ void TForm1::VrSpinner3DownClick()
 void TForm1::askValue(TrackBar *slider, const QString &title, const QString &prompt, double initial)
 {
     const std::optional<QString> text = m_inputQuery(title, prompt, format(u"%.1f", {initial}));
-    if (!text)
-        return;
+    if (!text || text->size() > kMaxDialogText)
+        return; // refused whole, never read cut
+    // Line ends after the number (a copied spreadsheet cell) count as blanks.
+    QString typed = *text;
+    while (!typed.isEmpty()
+           && (typed.back() == u'\n' || typed.back() == u'\r' || typed.back() == u' '
+               || typed.back() == u'\t'))
+        typed.chop(1);
     const QLocale locale;
-    if (const auto value = parseLocaleNumber(swapFirstOtherSeparator(*text, locale), locale))
+    if (const auto value = parseLocaleNumber(swapFirstOtherSeparator(typed, locale), locale))
         slider->setPosition(*value);
 }
 
