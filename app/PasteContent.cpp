@@ -1,5 +1,8 @@
 #include "PasteContent.h"
 
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
 #include <array>
 
 namespace wtd {
@@ -10,6 +13,50 @@ bool isLineEnd(QChar c)
     return u == u'\n' || u == u'\r' || u == 0x2028 || u == 0x2029 || u == 0xFDD0 || u == 0xFDD1;
 }
 
+qsizetype directionChanges(QStringView text)
+{
+    qsizetype changes = 0;
+    int last = -1; // the last strong direction: 0 left to right, 1 right to left
+    for (const QChar c : text) {
+        switch (c.direction()) {
+        case QChar::DirL:
+            changes += last == 1 ? 1 : 0;
+            last = 0;
+            break;
+        case QChar::DirR:
+        case QChar::DirAL:
+            changes += last == 0 ? 1 : 0;
+            last = 1;
+            break;
+        case QChar::DirLRE:
+        case QChar::DirRLE:
+        case QChar::DirLRO:
+        case QChar::DirRLO:
+        case QChar::DirPDF:
+        case QChar::DirLRI:
+        case QChar::DirRLI:
+        case QChar::DirFSI:
+        case QChar::DirPDI:
+            ++changes;
+            break;
+        default:
+            break;
+        }
+    }
+    return changes;
+}
+
+qsizetype longestCluster(QStringView text)
+{
+    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, text.data(), text.size());
+    qsizetype longest = 0, from = 0;
+    for (qsizetype at = clusters.toNextBoundary(); at >= 0; at = clusters.toNextBoundary()) {
+        longest = std::max(longest, at - from);
+        from = at;
+    }
+    return longest;
+}
+
 PasteSize pasteSizeOf(QStringView text)
 {
     PasteSize s;
@@ -17,17 +64,23 @@ PasteSize pasteSizeOf(QStringView text)
     s.runs = text.isEmpty() ? 0 : 1;
     for (const QChar c : text)
         s.paragraphs += isLineEnd(c) ? 1 : 0;
+    if (s.characters <= kMaxPasteCharacters) { // refused anyway otherwise
+        s.directionChanges = directionChanges(text);
+        s.longestCluster = longestCluster(text);
+    }
     return s;
 }
 
 PasteSize pasteSizeOf(const RtfDocument &doc)
 {
+    qsizetype characters = 0;
+    for (const RtfRun &run : doc.runs)
+        characters += run.text.size();
     PasteSize s;
-    for (const RtfRun &run : doc.runs) {
-        const PasteSize r = pasteSizeOf(run.text);
-        s.characters += r.characters;
-        s.paragraphs += r.paragraphs;
-    }
+    if (characters > kMaxPasteCharacters)
+        s.characters = characters;
+    else
+        s = pasteSizeOf(doc.plainText());
     s.runs = doc.runs.size();
     return s;
 }

@@ -9,29 +9,40 @@
 
 namespace wtd {
 
-// What one paste into the log may bring. The figures keep the insertion and the layout that follows
-// it within 100 ms on a shown log (bench/bench_paste.cpp measures the largest accepted shapes); a
+// What one paste into the log may bring, and what the log may hold after it, so that repeated
+// pastes cannot grow it without end. The figures keep the insertion and the layout that follows it
+// within 100 ms on a shown log (bench/bench_paste.cpp measures the costliest accepted shapes); a
 // paste beyond any of them inserts nothing.
-inline constexpr qsizetype kMaxPasteCharacters = 20000; // line ends included
-inline constexpr qsizetype kMaxPasteParagraphs = 2000;  // line ends in the pasted text
-inline constexpr qsizetype kMaxPasteRuns = 2000;        // colour changes in pasted rich text
-// The log after a paste: repeated pastes cannot grow it without end.
-inline constexpr qsizetype kMaxLogCharacters = 20000;
+inline constexpr qsizetype kMaxPasteCharacters = 10000; // line ends included
+inline constexpr qsizetype kMaxPasteParagraphs = 1000;  // line ends in the pasted text
+inline constexpr qsizetype kMaxPasteRuns = 1000;        // colour runs of pasted rich text
+inline constexpr qsizetype kMaxLogCharacters = 12000;
+inline constexpr qsizetype kMaxLogParagraphs = 1200;
+inline constexpr qsizetype kMaxLogRuns = 1200; // runs of one format, the log's rules included
+// Shaping one long cluster (a letter with thousands of marks, a chain of joined emoji) and text
+// that keeps changing direction cost far more than their length: Unicode's stream-safe text allows
+// 30 marks after a letter; a change is a step between left-to-right and right-to-left letters, or
+// a direction control. The changes count in the paste and in the log after it.
+inline constexpr qsizetype kMaxCluster = 32; // UTF-16 code units of one grapheme cluster
+inline constexpr qsizetype kMaxDirectionChanges = 500;
 // Raw clipboard data read at all. RTF beyond this (pictures, mostly) gives way to the plain-text
 // form; HTML beyond it is not converted.
 inline constexpr qsizetype kMaxPasteRtfBytes = 4 * 1024 * 1024;
-inline constexpr qsizetype kMaxPasteHtml = 1024 * 1024;
+inline constexpr qsizetype kMaxPasteHtml = 512 * 1024;
 
 struct PasteSize
 {
     qsizetype characters = 0;
     qsizetype paragraphs = 0;
     qsizetype runs = 0;
+    qsizetype directionChanges = 0;
+    qsizetype longestCluster = 0;
 
     bool fits() const
     {
         return characters <= kMaxPasteCharacters && paragraphs <= kMaxPasteParagraphs
-            && runs <= kMaxPasteRuns;
+            && runs <= kMaxPasteRuns && directionChanges <= kMaxDirectionChanges
+            && longestCluster <= kMaxCluster;
     }
 };
 
@@ -39,6 +50,11 @@ struct PasteSize
 // LF, CR, the Unicode line and paragraph separators and the two frame marks.
 bool isLineEnd(QChar c);
 
+qsizetype directionChanges(QStringView text);
+// The longest grapheme cluster of `text`, in UTF-16 code units.
+qsizetype longestCluster(QStringView text);
+
+// The size of a paste; beyond the character limit only that is measured.
 PasteSize pasteSizeOf(QStringView text);
 PasteSize pasteSizeOf(const RtfDocument &doc);
 

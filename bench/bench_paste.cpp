@@ -9,6 +9,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QMimeData>
+#include <QTextBlock>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -18,6 +19,8 @@
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include <time.h>
 
 using namespace wtd;
 
@@ -81,6 +84,14 @@ QString words(qsizetype chars)
     return cycled(u"lorem ipsum dolor sit amet ", chars);
 }
 
+// The CPU time of this thread: on a machine shared with other work, what the paste itself costs.
+double threadCpuMs()
+{
+    timespec ts {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -121,19 +132,49 @@ int main(int argc, char *argv[])
     bigRtf += QByteArray(kMaxPasteRtfBytes - 64, 'a');
     bigRtf += "}text}";
 
+    QString mixed; // a letter of each of seven scripts, an emoji and a mark
+    const QString jamo = QString(kMaxCluster, u'\u1100') + u' ';
+    QString joined; // ten people joined into one emoji, as long as a cluster may be
+    for (int i = 0; i < 10; ++i)
+        joined += (i ? QStringLiteral("\u200d") : QString()) + QStringLiteral("\U0001F468");
+    joined += u' ';
+    // As many changes of direction as a paste may have, evenly spread.
+    const QString bidi = cycled(QString(chars / kMaxDirectionChanges, u'\u05d0')
+                                    + QString(chars / kMaxDirectionChanges, u'a'),
+                                chars);
+    // Fills the log, behind the caret, to its limits with one paragraph of `piece` in alternating
+    // colours, as many runs as it may hold.
+    auto fill = [&](QStringView piece) {
+        return [&, piece](BenchLog &l) {
+            qsizetype runs = 0;
+            for (QTextBlock b = l.document()->begin(); b.isValid(); b = b.next())
+                for (auto it = b.begin(); !it.atEnd(); ++it)
+                    ++runs;
+            const qsizetype runsLeft = kMaxLogRuns - runs - 1;
+            const QString all = cycled(piece, room - 1);
+            const qsizetype each = std::max<qsizetype>(1, all.size() / runsLeft + 1);
+            for (qsizetype at = 0, i = 0; at < all.size(); at += each, ++i)
+                l.appendRun(all.mid(at, each), i % 2 ? clRed : clLime);
+            QTextCursor c(l.document());
+            c.movePosition(QTextCursor::End);
+            l.setTextCursor(c);
+        };
+    };
+
     const std::vector<Shape> shapes = {
         {"text, one line of words", [&] { return textMime(words(chars)); }, {}},
         {"text, one word", [&] { return textMime(QString(chars, u'w')); }, {}},
         {"text, most lines", [&] { return textMime(lines); }, {}},
         {"text, mixed scripts",
-         [&] {
-             return textMime(cycled(u"a\u0627\u05d0\u4e2d\u0915\u0e01\U0001F600 \u0301", chars));
-         },
+         [&] { return textMime(cycled(u"\u4e2d\u0915\u0e01\U0001F600\u0301 a\u0430", chars)); },
          {}},
-        {"text, stacked marks", [&] { return textMime(u'a' + QString(chars - 1, u'\u0301')); }, {}},
-        {"text, bidi controls",
-         [&] { return textMime(cycled(u"\u202b\u05d0a\u202a", chars)); },
+        {"text, 30 marks a letter",
+         [&] { return textMime(cycled(u'a' + QString(30, u'\u0301'), chars)); },
          {}},
+        {"text, longest jamo clusters", [&] { return textMime(cycled(jamo, chars)); }, {}},
+        {"text, longest joined emoji", [&] { return textMime(cycled(joined, chars)); }, {}},
+        {"refused: virama chain", [&] { return textMime(cycled(u"\u0915\u094d", chars)); }, {}},
+        {"text, most direction changes", [&] { return textMime(bidi); }, {}},
         {"rtf, most runs in one line",
          [&] { return rtfMime(alternatingRtf(kMaxPasteRuns, chars, false)); },
          {}},
@@ -148,24 +189,28 @@ int main(int argc, char *argv[])
              return m;
          },
          {}},
-        {"text into a full one-line log", [&] { return textMime(QStringLiteral("x")); },
-         [&](BenchLog &l) {
-             QTextCursor c(l.document());
-             c.movePosition(QTextCursor::End);
-             c.insertText(words(room - 1));
-             l.setTextCursor(c);
-         }},
+        {"full log of mixed scripts, 1 char", [&] { return textMime(QStringLiteral("x")); },
+         fill(u"\u4e2d\u0915\u0e01\U0001F600\u0301 a\u0430")},
+        {"full log of words, 1 char", [&] { return textMime(QStringLiteral("x")); },
+         fill(u"lorem ipsum dolor sit amet ")},
         {"refused: text over the limit",
          [&] { return textMime(words(kMaxPasteCharacters + 1)); },
          {}},
+        {"refused: 20000 stacked marks",
+         [&] { return textMime(u'a' + QString(2 * kMaxPasteCharacters, u'\u0301')); },
+         {}},
+        {"refused: 9999 stacked marks",
+         [&] { return textMime(u'a' + QString(kMaxPasteCharacters - 1, u'\u0301')); },
+         {}},
     };
 
-    std::printf("limits: %lld characters, %lld line ends, %lld colour runs per paste; "
-                "%lld characters in the log\n",
+    std::printf("limits: %lld characters, %lld line ends, %lld colour runs per paste; the log "
+                "after it %lld characters, %lld paragraphs, %lld runs\n",
                 (long long)kMaxPasteCharacters, (long long)kMaxPasteParagraphs,
-                (long long)kMaxPasteRuns, (long long)kMaxLogCharacters);
+                (long long)kMaxPasteRuns, (long long)kMaxLogCharacters,
+                (long long)kMaxLogParagraphs, (long long)kMaxLogRuns);
     for (const Shape &shape : shapes) {
-        std::vector<double> t;
+        std::vector<double> t, cpu;
         qsizetype added = 0;
         for (int r = 0; r < runs; ++r) {
             writeLog(log, levels);
@@ -177,6 +222,7 @@ int main(int argc, char *argv[])
             QApplication::processEvents();
             const qsizetype before = log.document()->characterCount();
             const std::unique_ptr<QMimeData> mime(shape.mime());
+            const double cpuA = threadCpuMs();
             const auto a = std::chrono::steady_clock::now();
             log.insertFromMimeData(mime.get());
             log.document()->documentLayout()->documentSize(); // the whole layout
@@ -184,12 +230,16 @@ int main(int argc, char *argv[])
             QApplication::processEvents();
             const auto b = std::chrono::steady_clock::now();
             t.push_back(std::chrono::duration<double, std::milli>(b - a).count());
+            cpu.push_back(threadCpuMs() - cpuA);
             added = log.document()->characterCount() - before;
         }
         std::sort(t.begin(), t.end());
-        std::printf("%-38s inserted %6lld   median %7.2f ms   max %7.2f ms   goal <= 100 ms   %s\n",
-                    shape.name, (long long)added, t[t.size() / 2], t.back(),
-                    t[t.size() / 2] <= 100 ? "met" : "MISSED");
+        std::sort(cpu.begin(), cpu.end());
+        std::printf(
+            "%-36s inserted %6lld  median %7.2f ms (CPU %7.2f)  max %7.2f ms  goal <= 100 ms"
+            "  %s\n",
+            shape.name, (long long)added, t[t.size() / 2], cpu[cpu.size() / 2], t.back(),
+            t[t.size() / 2] <= 100 ? "met" : "MISSED");
     }
     return 0;
 }

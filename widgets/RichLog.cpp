@@ -383,7 +383,8 @@ void RichLog::insertFromMimeData(const QMimeData *source)
         const QByteArray rtf = rtfIn(source);
         if (rtf.size() <= kMaxPasteRtfBytes) {
             if (const std::optional<RtfDocument> doc = readRtf(rtf)) {
-                if (fitsInLog(pasteSizeOf(*doc)))
+                const PasteSize size = pasteSizeOf(*doc);
+                if (size.fits() && fitsInLog(size, doc->plainText()))
                     insertRuns(*doc);
                 return;
             }
@@ -399,14 +400,35 @@ void RichLog::insertFromMimeData(const QMimeData *source)
     }
 }
 
-bool RichLog::fitsInLog(const PasteSize &size) const
+// The paste's own limits, and the log's after the paste. Across the insertion point the clusters
+// are measured again: marks pasted next to marks make one cluster.
+bool RichLog::fitsInLog(const PasteSize &size, const QString &text) const
 {
     if (!size.fits())
         return false;
     const QTextCursor c = textCursor();
-    const qsizetype kept =
-        document()->characterCount() - 1 - (c.selectionEnd() - c.selectionStart());
-    return kept + size.characters <= kMaxLogCharacters;
+    const QTextDocument *doc = document();
+    const qsizetype kept = doc->characterCount() - 1 - (c.selectionEnd() - c.selectionStart());
+    if (kept + size.characters > kMaxLogCharacters
+        || doc->blockCount() + size.paragraphs > kMaxLogParagraphs)
+        return false;
+    qsizetype runs = 0, changes = 0;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            ++runs;
+        changes += directionChanges(b.text());
+    }
+    if (runs + size.runs > kMaxLogRuns || changes + size.directionChanges > kMaxDirectionChanges)
+        return false;
+    QString joined;
+    const int before = std::max(0, c.selectionStart() - int(kMaxCluster) - 1);
+    for (int i = before; i < c.selectionStart(); ++i)
+        joined += doc->characterAt(i);
+    joined += text;
+    const int after = std::min(doc->characterCount() - 1, c.selectionEnd() + int(kMaxCluster) + 1);
+    for (int i = c.selectionEnd(); i < after; ++i)
+        joined += doc->characterAt(i);
+    return longestCluster(joined) <= kMaxCluster;
 }
 
 void RichLog::insertPlainText(const QString &text)
@@ -414,7 +436,7 @@ void RichLog::insertPlainText(const QString &text)
     if (text.size() > kMaxPasteCharacters)
         return; // before any copy of a huge text
     const QString lines = lineBreaksAsNewlines(text);
-    if (!fitsInLog(pasteSizeOf(lines)))
+    if (!fitsInLog(pasteSizeOf(lines), lines))
         return;
     QTextCursor c = textCursor();
     c.insertText(lines);

@@ -73,7 +73,7 @@ private:
     QTextCharFormat runFormat(wtd::TColor colour) const;
     void insertRuns(const wtd::RtfDocument &doc);
     void insertPlainText(const QString &text);
-    bool fitsInLog(const wtd::PasteSize &size) const;
+    bool fitsInLog(const wtd::PasteSize &size, const QString &text) const;
     wtd::RtfDocument contentBetween(int from, int to) const;
     QString plainTextBetween(int from, int to) const;
     QMimeData *selectionMimeData(bool withText) const;
