@@ -283,6 +283,14 @@ void tst_Paste::hostileClipboard_data()
         << QStringList {rtf} << QList<QByteArray> {rtfHead + "{\\cf1 red}}"} << true << "red";
     QTest::newRow("largest text") << QStringList {text} << QList<QByteArray> {QByteArray()} << false
                                   << "<largest>";
+    QTest::newRow("one character more")
+        << QStringList {text} << QList<QByteArray> {QByteArray()} << false << "<over the largest>";
+    QTest::newRow("stacked marks")
+        << QStringList {text} << QList<QByteArray> {"a" + repeated("\xcc\x81", 5000)} << false
+        << kUnchanged;
+    QTest::newRow("30 marks a letter")
+        << QStringList {text} << QList<QByteArray> {"a" + repeated("\xcc\x81", 30)} << false
+        << QString(u'a' + QString(30, u'\u0301'));
 }
 
 void tst_Paste::hostileClipboard()
@@ -299,10 +307,14 @@ void tst_Paste::hostileClipboard()
         m_log->setTextCursor(c);
     }
     const QString before = m_log->plainText();
-    const qsizetype room = kMaxLogCharacters - (m_log->document()->characterCount() - 1);
+    const qsizetype room = std::min(kMaxPasteCharacters,
+                                    kMaxLogCharacters - (m_log->document()->characterCount() - 1));
     if (added == u"<largest>") {
         data[0] = QByteArray(room, 'w');
         added = QString(room, u'w');
+    } else if (added == u"<over the largest>") {
+        data[0] = QByteArray(room + 1, 'w');
+        added = kUnchanged;
     }
     auto *mime = new QMimeData;
     for (qsizetype i = 0; i < types.size(); ++i)
