@@ -36,7 +36,7 @@ public:
 };
 
 FuzzLog *g_log = nullptr;
-wtd::LevelValues g_levels;
+LevelValues g_levels;
 
 void check(bool ok)
 {
