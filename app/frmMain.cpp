@@ -24,6 +24,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QRadioButton>
 
@@ -35,6 +36,9 @@ namespace {
 
 const QString kCredits = QStringLiteral("loudspeaker SPL calculator by the WattsToDecibels team");
 const QChar kCR = u'\r';
+// The longest value text read: what a line edit holds by default. The dialog's field holds one
+// character more, so that a longer paste is seen and refused rather than read cut.
+constexpr qsizetype kMaxDialogText = 32767;
 
 void setColors(QWidget *w, TColor text, std::optional<TColor> background)
 {
@@ -225,12 +229,15 @@ TForm1::TForm1(QWidget *parent)
 
     m_inputQuery = [this](const QString &title, const QString &prompt,
                           const QString &initial) -> std::optional<QString> {
-        bool ok = false;
-        const QString text =
-            QInputDialog::getText(this, title, prompt, QLineEdit::Normal, initial, &ok);
-        if (!ok)
+        QInputDialog dialog(this);
+        dialog.setWindowTitle(title);
+        dialog.setLabelText(prompt);
+        dialog.setTextValue(initial);
+        if (auto *edit = dialog.findChild<QLineEdit *>())
+            edit->setMaxLength(int(kMaxDialogText) + 1);
+        if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
-        return text;
+        return dialog.textValue();
     };
 
     buildLayout();
@@ -650,10 +657,16 @@ void TForm1::askValue(Input input)
     const InputColumn &c = inputColumn(input);
     const std::optional<QString> text = m_inputQuery(
         c.dialogTitle.toString(), c.dialogPrompt.toString(), format(u"%.1f", {m_levels.*c.level}));
-    if (!text)
-        return;
+    if (!text || text->size() > kMaxDialogText)
+        return; // refused whole, never read cut
+    // Line ends after the number (a copied spreadsheet cell) count as blanks.
+    QString typed = *text;
+    while (!typed.isEmpty()
+           && (typed.back() == u'\n' || typed.back() == u'\r' || typed.back() == u' '
+               || typed.back() == u'\t'))
+        typed.chop(1);
     const QLocale locale;
-    if (const auto value = parseLocaleNumber(swapFirstOtherSeparator(*text, locale), locale))
+    if (const auto value = parseLocaleNumber(swapFirstOtherSeparator(typed, locale), locale))
         m_columns[std::size_t(input)].slider->setPosition(*value);
 }
 

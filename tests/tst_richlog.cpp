@@ -305,14 +305,15 @@ void tst_RichLog::pasteBeforeAndAfterRtfCopy()
     writeLog(log, startLevels());
     caretToEnd(log);
 
-    // Before the first RTF copy every format is taken.
+    // Before the first RTF copy every format is taken (HTML as its plain text, which takes the
+    // caret's colour as any plain text does, so it comes before the red run here).
     putOnClipboard(QStringLiteral("plain1"), {});
-    log.paste();
-    putOnClipboard({}, rtfOf(QStringLiteral("rich1"), clRed));
     log.paste();
     putOnClipboard({}, {}, QStringLiteral("<b>html1</b>"));
     log.paste();
-    QVERIFY(log.plainText().endsWith(QStringLiteral("ref.)\r\nplain1rich1html1")));
+    putOnClipboard({}, rtfOf(QStringLiteral("rich1"), clRed));
+    log.paste();
+    QVERIFY(log.plainText().endsWith(QStringLiteral("ref.)\r\nplain1html1rich1")));
     QVERIFY(log.richContent().runs.contains(RtfRun {QStringLiteral("rich1"), clRed}));
 
     wtd::copyLogRtf(log);

@@ -5,6 +5,7 @@
 #include "widgets/TrackBar.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,6 +42,8 @@ private Q_SLOTS:
     void keysOpenDialog_data();
     void keysOpenDialog();
     void arabicReadsBack();
+    void realDialogPaste_data();
+    void realDialogPaste();
 
 private:
     // Answers the next dialog with `answer` (nothing = Cancel) and records what it was asked.
@@ -264,6 +267,28 @@ void tst_ValueEntry::dialogTexts_data()
                                         << "95.5" << 95.5;
     QTest::newRow("arabic separator") << "ar_EG"
                                       << "lblElecPower" << QString::fromUtf8("12\u066B5") << 12.5;
+    // A text longer than a line edit holds is refused whole, never read cut.
+    QTest::newRow("digits past the field")
+        << pt << "lblElecPower" << QStringLiteral("0.") + QString(40000, u'0') + u'5' << same;
+    QTest::newRow("letter past the field")
+        << pt << "lblElecPower" << u'7' + QString(40000, u' ') + u'x' << same;
+    QTest::newRow("fills the field") << pt << "lblElecPower" << u'7' + QString(32766, u' ') << 7.0;
+    QTest::newRow("one past the field")
+        << pt << "lblElecPower" << u'7' + QString(32767, u' ') << same;
+    // A copied spreadsheet cell ends in a line break.
+    QTest::newRow("cell LF") << pt << "lblElecPower"
+                             << "95\n"
+                             << 95.0;
+    QTest::newRow("cell CR LF") << cm << "lblElecPower"
+                                << "95,5\r\n"
+                                << 95.5;
+    QTest::newRow("cell blank LF") << pt << "lblSpeakerSensitvity"
+                                   << "95 \n"
+                                   << 95.0;
+    QTest::newRow("leading LF") << pt << "lblElecPower"
+                                << "\n95" << same;
+    QTest::newRow("LF inside") << pt << "lblElecPower"
+                               << "9\n5" << same;
 }
 
 void tst_ValueEntry::dialogTexts()
@@ -478,6 +503,41 @@ void tst_ValueEntry::arabicReadsBack()
     QCOMPARE(askedInitial, QStringLiteral("12") + sep + "3");
     QCOMPARE(f->tbElecPower->position(), 12.3);
     QCOMPARE(f->findChild<QLabel *>("lblElecPower")->text(), QStringLiteral("12") + sep + "3 W");
+}
+
+// What another program leaves on the clipboard, pasted into the real dialog's field.
+void tst_ValueEntry::realDialogPaste_data()
+{
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<double>("expected");
+
+    QTest::newRow("spreadsheet cell") << "95\n" << 95.0;
+    QTest::newRow("cut digits") << QStringLiteral("0.") + QString(40000, u'0') + u'5' << 10.0;
+    QTest::newRow("cut letter") << u'7' + QString(40000, u' ') + u'x' << 10.0;
+}
+
+void tst_ValueEntry::realDialogPaste()
+{
+    QFETCH(QString, clipboard);
+    QFETCH(double, expected);
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+    QGuiApplication::clipboard()->setText(clipboard);
+    bool seen = false;
+    QTimer::singleShot(0, this, [&] {
+        auto *dlg = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dlg);
+        auto *edit = dlg->findChild<QLineEdit *>();
+        QVERIFY(edit);
+        seen = true;
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(!edit->text().isEmpty());
+        dlg->accept();
+    });
+    f->lblElecPowerDblClick();
+    QVERIFY(seen);
+    QCOMPARE(f->tbElecPower->position(), expected);
 }
 
 QTEST_MAIN(tst_ValueEntry)

@@ -1,5 +1,7 @@
 #include "widgets/RichLog.h"
 
+#include "core/PasteContent.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QClipboard>
 #include <QEvent>
@@ -88,12 +90,47 @@ int halfPointsOf(const QFont &f)
     return std::max(1, qRound(f.pointSizeF() * 2));
 }
 
+// The log's document loads nothing from outside: no file, device, pipe or network address, whatever
+// content names one (an image of pasted or inserted HTML, a style sheet).
+class LogDocument : public QTextDocument
+{
+public:
+    explicit LogDocument(QObject *parent)
+        : QTextDocument(parent)
+    {
+        // Also keeps an application-wide default provider out.
+        setResourceProvider([](const QUrl &) { return QVariant(); });
+    }
+
+protected:
+    QVariant loadResource(int, const QUrl &) override { return QVariant(); }
+};
+
+// Stands in for Qt's image handler, which falls back to reading an image's name as a file path
+// when the document gives it nothing: an image in the log takes no room and draws nothing.
+class NoImage : public QObject, public QTextObjectInterface
+{
+    Q_OBJECT
+    Q_INTERFACES(QTextObjectInterface)
+public:
+    explicit NoImage(QObject *parent)
+        : QObject(parent)
+    {
+    }
+    QSizeF intrinsicSize(QTextDocument *, int, const QTextFormat &) override { return {}; }
+    void drawObject(QPainter *, const QRectF &, QTextDocument *, int, const QTextFormat &) override
+    {
+    }
+};
+
 } // namespace
 
 RichLog::RichLog(QWidget *parent)
     : QTextEdit(parent)
 {
+    setDocument(new LogDocument(this));
     document()->documentLayout()->registerHandler(kRuleType, new RuleObject(this));
+    document()->documentLayout()->registerHandler(QTextFormat::ImageObject, new NoImage(this));
     setDefaultTextColor(m_defaultTextColor);
     setBackgroundColor(m_backgroundColor);
     const auto touch = [this] { m_touched = true; };
@@ -352,37 +389,84 @@ bool hasRtf(const QMimeData *source)
 
 } // namespace
 
+// HTML is never taken as HTML: only its plain text, read without layout or loading.
 bool RichLog::canInsertFromMimeData(const QMimeData *source) const
 {
     return (m_clipboardFormats.testFlag(ClipFormat::Rtf) && hasRtf(source))
-        || (m_clipboardFormats.testFlag(ClipFormat::Html) && source->hasHtml())
-        || (m_clipboardFormats.testFlag(ClipFormat::PlainText) && source->hasText());
+        || (m_clipboardFormats.testFlag(ClipFormat::PlainText) && source->hasText())
+        || (m_clipboardFormats.testFlag(ClipFormat::Html) && source->hasHtml());
 }
 
-// Takes the first accepted format that reads, in the order RTF, HTML, plain text; a paste that
-// offers nothing readable inserts nothing.
+// Takes the first accepted format that reads, in the order RTF, plain text, the plain text of HTML.
+// RTF too large to read gives way to the other forms; content beyond the paste limits inserts
+// nothing at all.
 void RichLog::insertFromMimeData(const QMimeData *source)
 {
     if (!source || isReadOnly())
         return;
     if (m_clipboardFormats.testFlag(ClipFormat::Rtf) && hasRtf(source)) {
-        if (const std::optional<RtfDocument> doc = readRtf(rtfIn(source))) {
-            insertRuns(*doc);
-            return;
+        const QByteArray rtf = rtfIn(source);
+        if (rtf.size() <= kMaxPasteRtfBytes) {
+            if (const std::optional<RtfDocument> doc = readRtf(rtf)) {
+                const PasteSize size = pasteSizeOf(*doc);
+                if (size.fits() && fitsInLog(size, doc->plainText()))
+                    insertRuns(*doc);
+                return;
+            }
         }
     }
-    if (m_clipboardFormats.testFlag(ClipFormat::Html) && source->hasHtml()) {
-        QMimeData html;
-        html.setHtml(source->html());
-        QTextEdit::insertFromMimeData(&html);
+    if (m_clipboardFormats.testFlag(ClipFormat::PlainText) && source->hasText()) {
+        insertPlainText(source->text());
         return;
     }
-    if (m_clipboardFormats.testFlag(ClipFormat::PlainText) && source->hasText()) {
-        QTextCursor c = textCursor();
-        c.insertText(lineBreaksAsNewlines(source->text()));
-        setTextCursor(c);
-        ensureCursorVisible();
+    if (m_clipboardFormats.testFlag(ClipFormat::Html) && source->hasHtml()) {
+        if (const std::optional<QString> text = htmlToPlainText(source->html()))
+            insertPlainText(*text);
     }
+}
+
+// The paste's own limits, and the log's after the paste. Across the insertion point the clusters
+// are measured again: marks pasted next to marks make one cluster.
+bool RichLog::fitsInLog(const PasteSize &size, const QString &text) const
+{
+    if (!size.fits())
+        return false;
+    const QTextCursor c = textCursor();
+    const QTextDocument *doc = document();
+    const qsizetype kept = doc->characterCount() - 1 - (c.selectionEnd() - c.selectionStart());
+    if (kept + size.characters > kMaxLogCharacters
+        || doc->blockCount() + size.paragraphs > kMaxLogParagraphs)
+        return false;
+    qsizetype runs = 0, changes = 0;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            ++runs;
+        changes += directionChanges(b.text());
+    }
+    if (runs + size.runs > kMaxLogRuns || changes + size.directionChanges > kMaxDirectionChanges)
+        return false;
+    QString joined;
+    const int before = std::max(0, c.selectionStart() - int(kMaxCluster) - 1);
+    for (int i = before; i < c.selectionStart(); ++i)
+        joined += doc->characterAt(i);
+    joined += text;
+    const int after = std::min(doc->characterCount() - 1, c.selectionEnd() + int(kMaxCluster) + 1);
+    for (int i = c.selectionEnd(); i < after; ++i)
+        joined += doc->characterAt(i);
+    return longestCluster(joined) <= kMaxCluster;
+}
+
+void RichLog::insertPlainText(const QString &text)
+{
+    if (text.size() > kMaxPasteCharacters)
+        return; // before any copy of a huge text
+    const QString lines = lineBreaksAsNewlines(text);
+    if (!fitsInLog(pasteSizeOf(lines), lines))
+        return;
+    QTextCursor c = textCursor();
+    c.insertText(lines);
+    setTextCursor(c);
+    ensureCursorVisible();
 }
 
 void RichLog::insertRuns(const RtfDocument &doc)

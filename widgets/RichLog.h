@@ -11,10 +11,16 @@
 #include <optional>
 
 class QMimeData;
+namespace wtd {
+struct PasteSize;
+}
 
 // The results log: coloured text runs, line breaks and horizontal rules on a QTextEdit. Each line
 // break and each rule ends a paragraph of the document; a rule is an inline object of its own
 // paragraph, drawn by the log with the rule's own pen. The user may edit the content freely.
+//
+// A paste takes RTF and plain text (HTML only as its plain text), within the limits of
+// PasteContent.h; the log's document loads no external resource.
 class RichLog : public QTextEdit
 {
     Q_OBJECT
@@ -78,6 +84,8 @@ protected:
 private:
     QTextCharFormat runFormat(wtd::TColor colour) const;
     void insertRuns(const wtd::RtfDocument &doc);
+    void insertPlainText(const QString &text);
+    bool fitsInLog(const wtd::PasteSize &size, const QString &text) const;
     wtd::RtfDocument contentBetween(int from, int to) const;
     QString plainTextBetween(int from, int to) const;
     QMimeData *selectionMimeData(bool withText) const;
