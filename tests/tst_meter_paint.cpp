@@ -318,7 +318,7 @@ void TestMeterPaint::tickCount()
     QFETCH(double, min);
     QFETCH(double, step);
     QFETCH(int, count);
-    QCOMPARE(TickCount(max, min, step), count);
+    QCOMPARE(wtd::tickCount(max, min, step), count);
 }
 
 void TestMeterPaint::formatScaleValue_data()
