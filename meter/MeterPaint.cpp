@@ -1,5 +1,5 @@
 // The meter's paint steps. Each works in axis coordinates (along the axis, across it) and maps them
-// to the image once, through orient(), so one body serves both directions.
+// to the image once, through an AxisMap, so one body serves both directions.
 
 #include "vrLineMeter.h"
 
@@ -10,12 +10,13 @@ using namespace wtd;
 
 void TvrLineMeter::CalcMeterRect()
 {
-    const QPoint size = axisSize();
+    const AxisMap ax = axisMap();
+    const QPoint size = axisSize(ax);
     const std::int64_t offset = FScale->Foffset, hmin = FScale->FHeightMin;
     const std::int64_t axis = size.y() / 2;
     const QPoint start =
-        axisPoint(saturate(offset), saturate(FScale->FPosition == voAfter ? axis - hmin : axis));
-    const QPoint extent = axisPoint(saturate(size.x() - 2 * offset), saturate(hmin));
+        ax.point(saturate(offset), saturate(FScale->FPosition == voAfter ? axis - hmin : axis));
+    const QPoint extent = ax.point(saturate(size.x() - 2 * offset), saturate(hmin));
     meterLeft = start.x();
     meterTop = start.y();
     meterWidth = extent.x();
@@ -24,20 +25,16 @@ void TvrLineMeter::CalcMeterRect()
 
 int TvrLineMeter::ValueToPixel(double value)
 {
-    const int atMin = barStart().x();
-    const int atMax = saturate(std::int64_t(atMin) + barSize().x());
+    const AxisMap ax = axisMap();
+    const int atMin = barStart(ax).x();
+    const int atMax = saturate(std::int64_t(atMin) + barSize(ax).x());
     return MapValue(atMax, atMin, FScale->FScaleType == voLinear, FScale->FMax, FScale->FMin,
                     value);
 }
 
-std::int64_t TvrLineMeter::imageAlong(std::int64_t pixel) const
-{
-    return isVertical() ? height() - pixel : pixel;
-}
-
 int TvrLineMeter::positionOf(double value)
 {
-    if (isVertical())
+    if (FDirection == voVertical)
         return saturate(std::int64_t(meterTop) + meterHeight + FScale->Foffset
                         - ValueToPixel(value));
     return ValueToPixel(value);
@@ -45,7 +42,7 @@ int TvrLineMeter::positionOf(double value)
 
 int TvrLineMeter::barLength() const
 {
-    return std::abs(barSize().x());
+    return std::abs(barSize(axisMap()).x());
 }
 
 void TvrLineMeter::beginText()
@@ -83,15 +80,16 @@ void TvrLineMeter::DrawCaption()
 // so with an odd text height it sits one pixel higher than the rest.
 void TvrLineMeter::drawScaleLabel(const QString &text, std::int64_t along, bool anchorEnd)
 {
+    const AxisMap ax = axisMap();
     const int th = DestCanvas->textHeight(text);
-    const QPoint extent = orient(QPoint(DestCanvas->textWidth(text), th));
+    const QPoint extent = ax.orient(QPoint(DestCanvas->textWidth(text), th));
     const std::int64_t alongSize = extent.x(), acrossSize = extent.y();
-    const std::int64_t axis = axisSize().y() / 2, hmax = FScale->FHeightMax;
+    const std::int64_t axis = axisSize(ax).y() / 2, hmax = FScale->FHeightMax;
     const std::int64_t alongStart =
         anchorEnd ? along + alongSize / 2 - alongSize : along - alongSize / 2;
     const std::int64_t acrossStart =
         FScale->FPosition == voAfter ? axis - hmax - acrossSize : axis + hmax;
-    const QPoint topLeft = axisPoint(saturate(alongStart), saturate(acrossStart));
+    const QPoint topLeft = ax.point(saturate(alongStart), saturate(acrossStart));
     TheRect.Left = topLeft.x();
     TheRect.Top = topLeft.y();
     TheRect.Bottom = saturate(std::int64_t(TheRect.Top) + th);
@@ -103,8 +101,9 @@ void TvrLineMeter::DrawMinLabel()
     if (!FScale->FVisible)
         return;
     beginText();
+    const AxisMap ax = axisMap();
     // Min's end of the axis lies Offset pixels from the start, as ValueToPixel counts.
-    drawScaleLabel(FormatScaleValue(FScale->FMin), imageAlong(FScale->Foffset), isVertical());
+    drawScaleLabel(FormatScaleValue(FScale->FMin), ax.imageAlong(FScale->Foffset), ax.vertical);
 }
 
 void TvrLineMeter::DrawMaxLabel()
@@ -112,9 +111,10 @@ void TvrLineMeter::DrawMaxLabel()
     if (!FScale->FVisible)
         return;
     beginText();
+    const AxisMap ax = axisMap();
     // Max's end lies Offset pixels before the far end.
     drawScaleLabel(FormatScaleValue(FScale->FMax),
-                   imageAlong(std::int64_t(axisSize().x()) - FScale->Foffset), false);
+                   ax.imageAlong(std::int64_t(axisSize(ax).x()) - FScale->Foffset), false);
 }
 
 void TvrLineMeter::DrawStepLabels()
@@ -122,13 +122,14 @@ void TvrLineMeter::DrawStepLabels()
     if (!FScale->FVisible)
         return;
     beginText();
+    const AxisMap ax = axisMap();
     const int nBig = tickCount(FScale->FMax, FScale->FMin, FScale->FStep);
     // More labels than pixels along the bar cannot be told apart: none is drawn.
     if (nBig - 1 > barLength())
         return;
     for (int k = 1; k <= nBig - 1; ++k) {
         const double v = stepValue(FScale->FMin, k, FScale->FStep);
-        drawScaleLabel(FormatScaleValue(v), imageAlong(ValueToPixel(v)), false);
+        drawScaleLabel(FormatScaleValue(v), ax.imageAlong(ValueToPixel(v)), false);
     }
 }
 
@@ -136,13 +137,14 @@ void TvrLineMeter::DrawTicks()
 {
     if (!FScale->FVisible)
         return;
+    const AxisMap ax = axisMap();
     MeterCanvas &c = *DestCanvas;
     c.setPenWidth(1);
     c.setPenColor(FScale->FColor);
     const std::int64_t s = FScale->FPosition == voAfter ? -1 : 1;
-    const std::int64_t length = axisSize().x(), offset = FScale->Foffset, hmax = FScale->FHeightMax,
-                       hmin = FScale->FHeightMin;
-    const int axis = saturate(axisSize().y() / 2);
+    const std::int64_t length = axisSize(ax).x(), offset = FScale->Foffset,
+                       hmax = FScale->FHeightMax, hmin = FScale->FHeightMin;
+    const int axis = saturate(axisSize(ax).y() / 2);
     const int nSmall = tickCount(FScale->FMax, FScale->FMin, FScale->FSmallStep);
     const int nBig = tickCount(FScale->FMax, FScale->FMin, FScale->FStep);
     // Ticks denser than one per pixel along the bar cannot be told apart: they are left out.
@@ -152,7 +154,7 @@ void TvrLineMeter::DrawTicks()
     // One tick: from the axis at `along`, `size` pixels toward the scale's side.
     const auto tick = [&](std::int64_t along, std::int64_t size) {
         const int a = saturate(along);
-        c.line(axisPoint(a, axis), axisPoint(a, saturate(axis + s * size)));
+        c.line(ax.point(a, axis), ax.point(a, saturate(axis + s * size)));
     };
     const struct
     {
@@ -161,13 +163,13 @@ void TvrLineMeter::DrawTicks()
         std::int64_t size;
     } series[] = {{FScale->FSmallStep, smallLast, hmin}, {FScale->FStep, bigLast, hmax}};
 
-    c.line(axisPoint(saturate(offset), axis), axisPoint(saturate(length - offset), axis));
-    tick(imageAlong(offset), hmax); // Min's end
+    c.line(ax.point(saturate(offset), axis), ax.point(saturate(length - offset), axis));
+    tick(ax.imageAlong(offset), hmax); // Min's end
     for (const auto &ticks : series) {
         for (int k = 1; k <= ticks.last; ++k)
-            tick(imageAlong(ValueToPixel(stepValue(FScale->FMin, k, ticks.step))), ticks.size);
+            tick(ax.imageAlong(ValueToPixel(stepValue(FScale->FMin, k, ticks.step))), ticks.size);
     }
-    tick(imageAlong(length - offset), hmax); // Max's end
+    tick(ax.imageAlong(length - offset), hmax); // Max's end
 }
 
 QString TvrLineMeter::FormatScaleValue(double value)
@@ -199,10 +201,11 @@ void TvrLineMeter::DrawRegions()
 
 void TvrLineMeter::DrawRegion(TvrRegion *region)
 {
-    const int across = barStart().y();
-    const QPoint from = axisPoint(positionOf(region->FFromValue), across);
+    const AxisMap ax = axisMap();
+    const int across = barStart(ax).y();
+    const QPoint from = ax.point(positionOf(region->FFromValue), across);
     const QPoint to =
-        axisPoint(positionOf(region->FToValue), saturate(std::int64_t(across) + barSize().y()));
+        ax.point(positionOf(region->FToValue), saturate(std::int64_t(across) + barSize(ax).y()));
     DestCanvas->setBrushColor(region->FColor);
     DestCanvas->fillRect(from.x(), from.y(), to.x(), to.y());
 }
@@ -217,23 +220,24 @@ void TvrLineMeter::DrawIndicators()
 
 void TvrLineMeter::DrawIndicator(TVrLiniarIndicator *indicator)
 {
+    const AxisMap ax = axisMap();
     MeterCanvas &c = *DestCanvas;
     const bool after = FScale->FPosition == voAfter;
     const std::int64_t q = positionOf(indicator->FValue);
     const std::int64_t h = FScale->FHeightMin;
     // The bar's edge on the axis; markers reach HeightMin pixels to either side of it.
-    const std::int64_t e = barStart().y() + (after ? h : 0);
+    const std::int64_t e = barStart(ax).y() + (after ? h : 0);
     switch (indicator->FShape) {
     case voLine:
         c.setPenColor(indicator->FColor);
-        c.line(axisPoint(int(q), saturate(e - h)), axisPoint(int(q), saturate(e + h)));
+        c.line(ax.point(int(q), saturate(e - h)), ax.point(int(q), saturate(e + h)));
         break;
     case voBitmap: {
         const QImage &bmp = indicator->drawBitmap();
-        const std::int64_t alongSize = orient(QPoint(bmp.width(), bmp.height())).x();
-        const QPoint at = axisPoint(saturate(q - alongSize / 2), saturate(after ? e + h : e - h));
+        const std::int64_t alongSize = ax.orient(QPoint(bmp.width(), bmp.height())).x();
+        const QPoint at = ax.point(saturate(q - alongSize / 2), saturate(after ? e + h : e - h));
         // On the After side the picture is mirrored across the axis.
-        const QPoint mirror = orient(QPoint(0, after));
+        const QPoint mirror = ax.orient(QPoint(0, after));
         c.drawBitmap(at.x(), at.y(), bmp, indicator->transparentColor(), mirror.x(), mirror.y());
         break;
     }
@@ -242,8 +246,8 @@ void TvrLineMeter::DrawIndicator(TVrLiniarIndicator *indicator)
         c.setPenColor(FAntiAlias ? indicator->FColor : FScale->FColor);
         const int tip = saturate(after ? e - h : e + h);
         const int base = saturate(after ? e + h : e - h);
-        const QPoint v[3] = {axisPoint(int(q), tip), axisPoint(saturate(q - 5), base),
-                             axisPoint(saturate(q + 5), base)};
+        const QPoint v[3] = {ax.point(int(q), tip), ax.point(saturate(q - 5), base),
+                             ax.point(saturate(q + 5), base)};
         c.polygon(v, 3);
         if (FAntiAlias) {
             for (int i = 0; i < 3; ++i) {

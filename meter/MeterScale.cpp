@@ -39,11 +39,6 @@ int tickCount(double Max, double Min, double step)
     return int(q);
 }
 
-double stepValue(double min, int k, double step)
-{
-    return double(static_cast<long double>(min) + static_cast<long double>(k) * step);
-}
-
 QString formatScaleNumber(double value, int decimals, const QLocale &locale)
 {
     if (!std::isfinite(value))

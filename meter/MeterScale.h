@@ -29,7 +29,10 @@ inline int saturate(std::int64_t pixel)
 int tickCount(double Max, double Min, double step);
 
 // The tick or label value Min + k × step, formed in extended precision.
-double stepValue(double min, int k, double step);
+inline double stepValue(double min, int k, double step)
+{
+    return double(static_cast<long double>(min) + static_cast<long double>(k) * step);
+}
 
 // A scale value as the meter writes it: fixed point with `decimals` digits after rounding to 8
 // significant digits; scientific ("d.dddddddE+x") when more than 8 integer digits are needed.

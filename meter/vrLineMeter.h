@@ -121,19 +121,27 @@ private:
     void blitImage();
 
     // The paint steps work in axis coordinates: `along` the axis (rows of a vertical meter, columns
-    // of a horizontal one) and `across` it.
-    bool isVertical() const { return FDirection == voVertical; }
-    // Maps (along, across) to image (x, y), and back: a vertical meter swaps the two.
-    QPoint orient(QPoint point) const { return isVertical() ? point.transposed() : point; }
-    QPoint axisPoint(int along, int across) const { return orient(QPoint(along, across)); }
+    // of a horizontal one) and `across` it. A step takes one AxisMap at its start and maps with it.
+    struct AxisMap
+    {
+        bool vertical = true;
+        int height = 0; // the widget's
+        // (along, across) to image (x, y), and back: a vertical meter swaps the two.
+        QPoint orient(QPoint point) const { return vertical ? point.transposed() : point; }
+        QPoint point(int along, int across) const { return orient(QPoint(along, across)); }
+        // The image position along the axis of a pixel as ValueToPixel gives it: that counts Min's
+        // end from the top-left corner, so a vertical meter (Min at the bottom) mirrors it.
+        std::int64_t imageAlong(std::int64_t pixel) const
+        {
+            return vertical ? height - pixel : pixel;
+        }
+    };
+    AxisMap axisMap() const { return {FDirection == voVertical, height()}; }
     // The widget's size, and the bar's corner and size of the last CalcMeterRect, as (along,
     // across).
-    QPoint axisSize() const { return orient(QPoint(width(), height())); }
-    QPoint barStart() const { return orient(QPoint(meterLeft, meterTop)); }
-    QPoint barSize() const { return orient(QPoint(meterWidth, meterHeight)); }
-    // The image position along the axis of a pixel as ValueToPixel gives it: that counts Min's end
-    // from the top-left corner, so a vertical meter (Min at the bottom) mirrors it in its height.
-    std::int64_t imageAlong(std::int64_t pixel) const;
+    QPoint axisSize(const AxisMap &ax) const { return ax.orient(QPoint(width(), height())); }
+    QPoint barStart(const AxisMap &ax) const { return ax.orient(QPoint(meterLeft, meterTop)); }
+    QPoint barSize(const AxisMap &ax) const { return ax.orient(QPoint(meterWidth, meterHeight)); }
     // A marker's or band edge's position along the axis.
     int positionOf(double value);
     int barLength() const;
