@@ -1,10 +1,12 @@
-#include "Accessibility.h"
+#include "app/Accessibility.h"
 
-#include "RichLog.h"
-#include "SpinnerPair.h"
-#include "TrackBar.h"
-#include "frmMain.h"
-#include "vrLineMeter.h"
+#include "app/frmMain.h"
+#include "core/Format.h"
+#include "core/Levels.h"
+#include "meter/vrLineMeter.h"
+#include "widgets/RichLog.h"
+#include "widgets/SpinnerPair.h"
+#include "widgets/TrackBar.h"
 
 #include <QLabel>
 #include <QMenuBar>
@@ -21,7 +23,30 @@ void describe(QWidget *w, const QString &name, const QString &description)
     w->setAccessibleDescription(description);
 }
 
+// A distance as a listener says it: at most two decimals, no trailing zeros ("2", "2.5", "0.25").
+QString spokenDistance(double metres)
+{
+    QString s = formatFixed(metres, 2);
+    const QChar point = QLocale().decimalPoint().front();
+    if (s.contains(point)) {
+        while (s.endsWith(u'0'))
+            s.chop(1);
+        if (s.endsWith(point))
+            s.chop(1);
+    }
+    return s;
+}
+
 } // namespace
+
+QString spokenLevels(const QString &own, double power, double sensitivity, double distance)
+{
+    LevelValues v;
+    if (!computeLevels(v, power, sensitivity, distance))
+        return own + QStringLiteral(", no sound level at 0 W");
+    return format(u"%s, %.0f dB SPL at 1 m, %.0f dB SPL at %s m",
+                  {own, v.SplAt1m, v.SplAtDistance, spokenDistance(distance)});
+}
 
 void setAccessibleTexts(TForm1 &f)
 {
@@ -69,6 +94,24 @@ void setAccessibleTexts(TForm1 &f)
     describe(f.vrScaleSPL_Xm, QStringLiteral("Sound pressure level at the distance meter"),
              QStringLiteral("Level at the listening distance, in dB SPL"));
     describe(f.lblSPL_1W_Xm, {}, QStringLiteral("Sound pressure level at the listening distance"));
+
+    // The power meter shows the power as its first band; its Value marker stays at the top.
+    f.vrScalePower->setLevelSource(TvrLineMeter::LevelSource::Region1End);
+
+    // Each slider's value text is its own value as its label shows it, then the two levels.
+    const auto levelsWith = [&f](QString own) {
+        return spokenLevels(own, f.tbElecPower->position(), f.tbSpeakerSensitvity->position(),
+                            f.tbDistance->position());
+    };
+    f.tbElecPower->setAccessibleValueText(
+        [&f, levelsWith] { return levelsWith(format(u"%3.1f W", {f.tbElecPower->position()})); });
+    f.tbSpeakerSensitvity->setAccessibleValueText([&f, levelsWith] {
+        return levelsWith(format(u"%3.1f dB", {f.tbSpeakerSensitvity->position()}));
+    });
+    f.tbDistance->setAccessibleValueText([&f, levelsWith] {
+        const double d = f.tbDistance->position();
+        return levelsWith(format(d < 1 ? u"%.2f m" : u"%.1f m", {d}));
+    });
 
     describe(f.reLog, QStringLiteral("Results log"),
              QStringLiteral("Every figure restated in words; the Edit menu copies it"));

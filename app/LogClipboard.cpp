@@ -1,6 +1,6 @@
-#include "LogClipboard.h"
+#include "app/LogClipboard.h"
 
-#include "RichLog.h"
+#include "widgets/RichLog.h"
 
 #include <memory>
 

@@ -1,12 +1,13 @@
-#include "frmAbout.h"
+#include "app/frmAbout.h"
 
-#include "AppIcon.h"
-#include "Bevel.h"
-#include "Colors.h"
-#include "GradientPanel.h"
-#include "RichLabel.h"
-#include "ScrollStrip.h"
-#include "VersionInfo.h"
+#include "app/AppIcon.h"
+#include "core/Colors.h"
+#include "core/Fonts.h"
+#include "widgets/Bevel.h"
+#include "widgets/GradientPanel.h"
+#include "widgets/RichLabel.h"
+#include "widgets/ScrollStrip.h"
+#include "widgets/VersionInfo.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -18,15 +19,6 @@
 using namespace wtd;
 
 namespace {
-
-// The layout's point sizes are meant for 96 dpi; pixel sizes keep the box alike on any screen.
-QFont layoutFont(const QString &family, int pixelSize, bool bold = false)
-{
-    QFont font(family);
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
 
 void setTextColor(QWidget *widget, TColor color)
 {
@@ -201,19 +193,53 @@ void TfmAbout::closeEvent(QCloseEvent *event)
 
 void TfmAbout::showEvent(QShowEvent *event)
 {
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
+        m_awaitingFrame = true;
         centreOnScreen();
+    }
     QDialog::showEvent(event);
 }
 
+bool TfmAbout::event(QEvent *event)
+{
+    const bool handled = QDialog::event(event);
+    // A window manager frames the box only after it is shown, and reports the frame with the move
+    // that follows: the box then goes where its frame, title bar included, is centred.
+    if (m_awaitingFrame && isVisible()
+        && (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+        && frameGeometry() != geometry()) {
+        m_awaitingFrame = false;
+        centreOnScreen();
+    }
+    return handled;
+}
+
+// The frame, title bar included, goes to the centre of the owner's screen. Before a window manager
+// has framed the box its frame is not known yet: the owner's frame, decorated by the same manager,
+// stands in for it.
 void TfmAbout::centreOnScreen()
 {
-    const QWidget *owner = parentWidget();
+    const QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
     QScreen *screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
+    QMargins frame(geometry().left() - frameGeometry().left(),
+                   geometry().top() - frameGeometry().top(),
+                   frameGeometry().right() - geometry().right(),
+                   frameGeometry().bottom() - geometry().bottom());
+    const bool framed = !frame.isNull();
+    if (!framed && owner && owner->isVisible()) {
+        frame = QMargins(owner->geometry().left() - owner->frameGeometry().left(),
+                         owner->geometry().top() - owner->frameGeometry().top(),
+                         owner->frameGeometry().right() - owner->geometry().right(),
+                         owner->frameGeometry().bottom() - owner->geometry().bottom());
+    }
     const QRect area = screen->geometry();
-    const QSize box = frameGeometry().size();
-    move(area.x() + (area.width() - box.width()) / 2,
-         area.y() + (area.height() - box.height()) / 2);
+    const QSize outer = size().grownBy(frame);
+    const QPoint frameAt(area.x() + (area.width() - outer.width()) / 2,
+                         area.y() + (area.height() - outer.height()) / 2);
+    // move() places the frame where it is known, the client area where it is not.
+    const QPoint target = framed ? frameAt : frameAt + QPoint(frame.left(), frame.top());
+    if (pos() != target)
+        move(target);
 }

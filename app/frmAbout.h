@@ -27,6 +27,7 @@ public:
     void done(int result) override;
 
 protected:
+    bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
@@ -35,6 +36,9 @@ private:
     void FormCreate();
     void FormCloseQuery(bool &canClose);
     void centreOnScreen();
+
+    // Set at each opening until a window manager's frame is known: the frame is then centred.
+    bool m_awaitingFrame = false;
 
     wtd::GradientPanel *VrGradient1 = nullptr;
     QLabel *lblInitStatus = nullptr;

@@ -1,21 +1,26 @@
-#include "frmMain.h"
+#include "app/frmMain.h"
+#include "app/LogWriter.h"
+#include "core/Fonts.h"
+#include "core/Inputs.h"
 
-#include "Accessibility.h"
-#include "AppIcon.h"
-#include "Colors.h"
-#include "Format.h"
-#include "LogClipboard.h"
-#include "LogContent.h"
-#include "NumberParse.h"
-#include "RichLog.h"
-#include "SpinnerPair.h"
-#include "TrackBar.h"
-#include "frmAbout.h"
-#include "vrLineMeter.h"
+#include "app/Accessibility.h"
+#include "app/AppIcon.h"
+#include "app/LogClipboard.h"
+#include "app/frmAbout.h"
+#include "core/Colors.h"
+#include "core/Format.h"
+#include "core/LogContent.h"
+#include "core/NumberParse.h"
+#include "meter/vrLineMeter.h"
+#include "widgets/RadioButton.h"
+#include "widgets/RichLog.h"
+#include "widgets/SpinnerPair.h"
+#include "widgets/TrackBar.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
@@ -29,14 +34,6 @@ namespace {
 
 const QString kCredits = QStringLiteral("loudspeaker SPL calculator by the WattsToDecibels team");
 const QChar kCR = u'\r';
-
-QFont fontPx(const QString &family, int pixels, bool bold = false)
-{
-    QFont f(family);
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
 
 void setColors(QWidget *w, TColor text, std::optional<TColor> background)
 {
@@ -52,13 +49,37 @@ void setColors(QWidget *w, TColor text, std::optional<TColor> background)
     w->setPalette(p);
 }
 
-// A carriage return in a caption is a line break on screen.
+// A carriage return in a caption is a line break on screen. The same text is not set again.
 void setCaption(QLabel *label, const QString &caption)
 {
     QString text = caption;
     text.replace(kCR, u'\n');
-    label->setText(text);
+    if (text != label->text())
+        label->setText(text);
 }
+
+// One meter's writes as a group: the meter's repaints wait for the end of the group, which paints
+// it once if any write changed it. Groups nest; only the outermost one paints.
+class MeterWrites
+{
+public:
+    MeterWrites(TvrLineMeter *meter, bool grouped)
+        : m_meter(grouped ? meter : nullptr)
+    {
+        if (m_meter)
+            m_meter->BeginUpdate();
+    }
+    ~MeterWrites()
+    {
+        if (m_meter)
+            m_meter->EndUpdateIfChanged();
+    }
+    MeterWrites(const MeterWrites &) = delete;
+    MeterWrites &operator=(const MeterWrites &) = delete;
+
+private:
+    TvrLineMeter *m_meter;
+};
 
 QLabel *makeLabel(QWidget *parent, const char *name, QRect geometry, const QString &caption)
 {
@@ -82,7 +103,7 @@ QLabel *makeValueLabel(QWidget *parent, const char *name, QRect geometry, const 
 {
     QLabel *l = makeLabel(parent, name, geometry, caption);
     l->setAlignment(Qt::AlignCenter);
-    l->setFont(fontPx(QStringLiteral("Courier New"), 21, true));
+    l->setFont(layoutFont(QStringLiteral("Courier New"), 21, true));
     setColors(l, text, background);
     return l;
 }
@@ -94,7 +115,7 @@ TrackBar *makeSlider(QWidget *parent, const char *name, QRect geometry, double m
     auto *t = new TrackBar(parent);
     t->setObjectName(QLatin1String(name));
     t->setGeometry(geometry);
-    t->setFont(fontPx(QStringLiteral("Tahoma"), 11));
+    t->setFont(layoutFont(QStringLiteral("Tahoma"), 11));
     t->setMaximum(max);
     t->setMinimum(min);
     t->setStep(step);
@@ -121,10 +142,10 @@ SpinnerPair *makeSpinner(QWidget *parent, const char *name, QPoint at)
 
 QRadioButton *makeRangeButton(QWidget *parent, const char *name, QPoint at, const QString &caption)
 {
-    auto *r = new QRadioButton(caption, parent);
+    auto *r = new RadioButton(caption, parent);
     r->setObjectName(QLatin1String(name));
     r->setGeometry(QRect(at, QSize(57, 20)));
-    r->setFont(fontPx(QStringLiteral("Tahoma"), 11));
+    r->setFont(layoutFont(QStringLiteral("Tahoma"), 11));
     setColors(r, clSilver, std::nullopt);
     r->setAutoFillBackground(false); // shows the black shape behind it
     return r;
@@ -165,7 +186,7 @@ TForm1::TForm1(QWidget *parent)
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
                    | Qt::MSWindowsFixedSizeDialogHint);
-    setFont(fontPx(QStringLiteral("Tahoma"), 11));
+    setFont(layoutFont(QStringLiteral("Tahoma"), 11));
 
     m_inputQuery = [this](const QString &title, const QString &prompt,
                           const QString &initial) -> std::optional<QString> {
@@ -261,11 +282,9 @@ void TForm1::buildLayout()
     reLog = new RichLog(client);
     reLog->setObjectName(QStringLiteral("reLog"));
     reLog->setGeometry(16, 536, 785, 89);
-    reLog->setFont(fontPx(QStringLiteral("Tahoma"), 11));
+    reLog->setFont(layoutFont(QStringView(kLogFontFamily).toString(), kLogFontPixels));
     reLog->setDefaultTextColor(clBlack);
-    QPalette lp = reLog->palette();
-    lp.setColor(QPalette::Base, toQColor(clBlack));
-    reLog->setPalette(lp);
+    reLog->setBackgroundColor(kLogBackground);
     reLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     reLog->viewport()->setCursor(Qt::IBeamCursor);
     reLog->setFocusPolicy(Qt::StrongFocus);
@@ -333,7 +352,7 @@ void TForm1::buildMeters()
         m->setCaption(s.caption);
         m->setShowCaption(true);
         m->setColor(clBlack);
-        m->setFont(fontPx(QStringLiteral("Arial"), 13));
+        m->setFont(layoutFont(QStringLiteral("Arial"), 13));
         m->setFontColor(s.fontColor);
         m->setTransparent(false);
         TvrLineMeterScale *scale = m->Scale();
@@ -424,6 +443,11 @@ void TForm1::connectEvents()
     lblElecPower->installEventFilter(this);
     lblSpeakerSensitvity->installEventFilter(this);
     lblDistance->installEventFilter(this);
+    // Return, Enter or F2 on a focused slider opens its value dialog, as a double-click on its
+    // value label does: the keyboard reaches every value.
+    tbElecPower->installEventFilter(this);
+    tbSpeakerSensitvity->installEventFilter(this);
+    tbDistance->installEventFilter(this);
 
     connect(ActEditCopyRTF, &QAction::triggered, this, &TForm1::ActEditCopyRTFExecute);
     connect(ActEditCopyRaw, &QAction::triggered, this, &TForm1::ActEditCopyRawExecute);
@@ -433,6 +457,27 @@ void TForm1::connectEvents()
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        const bool opens = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter
+                            || key->key() == Qt::Key_F2)
+            && mods == Qt::NoModifier && !key->isAutoRepeat();
+        if (opens) {
+            if (watched == tbElecPower) {
+                lblElecPowerDblClick();
+                return true;
+            }
+            if (watched == tbSpeakerSensitvity) {
+                lblSpeakerSensitvityDblClick();
+                return true;
+            }
+            if (watched == tbDistance) {
+                lblDistanceDblClick();
+                return true;
+            }
+        }
+    }
     if (event->type() == QEvent::MouseButtonDblClick) {
         if (watched == lblElecPower) {
             lblElecPowerDblClick();
@@ -450,11 +495,11 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-// A range button is a tab stop exactly while it is checked.
+// A range button is a tab stop exactly while it is checked; either takes the focus when clicked.
 void TForm1::updateRangeTabStops()
 {
-    rbElecPower100W->setFocusPolicy(rbElecPower100W->isChecked() ? Qt::StrongFocus : Qt::NoFocus);
-    rbElecPower1000W->setFocusPolicy(rbElecPower1000W->isChecked() ? Qt::StrongFocus : Qt::NoFocus);
+    for (QRadioButton *button : {rbElecPower100W, rbElecPower1000W})
+        button->setFocusPolicy(button->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 void TForm1::FormCreate()
@@ -477,6 +522,8 @@ void TForm1::rbElecPower100WClick()
         range = Range {100, 1, 5, 100, 10, 2};
     else if (rbElecPower1000W->isChecked())
         range = Range {1000, 10, 50, 1000, 50, 25};
+    // The new scale and the regions UpdateValues writes reach the screen as one picture.
+    const MeterWrites powerMeter(vrScalePower, m_meterWritesGrouped);
     if (range) {
         tbElecPower->setMaximum(range->max);
         tbElecPower->setSnapMargin(range->snapMargin);
@@ -505,63 +552,83 @@ void TForm1::UpdateValues()
 {
     LevelValues &v = m_levels;
     const QString cr(kCR);
+    {
+        // Each meter shows one finished picture per change, painted when its group ends.
+        const MeterWrites power(vrScalePower, m_meterWritesGrouped);
+        const MeterWrites at1m(vrScaleSPL_1m, m_meterWritesGrouped);
+        const MeterWrites atDistance(vrScaleSPL_Xm, m_meterWritesGrouped);
 
-    v.ElecPower = tbElecPower->position();
-    setCaption(lblElecPower, format(u"%3.1f W", {v.ElecPower}));
-    vrScalePower->Region1()->setToValue(v.ElecPower);
-    vrScalePower->Region2()->setFromValue(v.ElecPower);
+        v.ElecPower = tbElecPower->position();
+        setCaption(lblElecPower, format(u"%3.1f W", {v.ElecPower}));
+        vrScalePower->Region1()->setToValue(v.ElecPower);
+        vrScalePower->Region2()->setFromValue(v.ElecPower);
 
-    v.SpeakerSensitivity = tbSpeakerSensitvity->position();
-    setCaption(lblSpeakerSensitvity, format(u"%3.1f dB", {v.SpeakerSensitivity}));
+        v.SpeakerSensitivity = tbSpeakerSensitvity->position();
+        setCaption(lblSpeakerSensitvity, format(u"%3.1f dB", {v.SpeakerSensitivity}));
 
-    v.SpeakerDistance = tbDistance->position();
-    setCaption(lblDistance_desc,
-               format(v.SpeakerDistance <= 1 ? u"Speaker Distance (SD)%s(SD = %.1f meter)"
-                                             : u"Speaker Distance (SD)%s(SD = %.1f meters)",
-                      {cr, v.SpeakerDistance}));
-    setCaption(lblSPL_1W_1m_desc,
-               format(u"Sound Pressure Level at 1 m%s(dB SPL / %.0f W / 1 m)", {cr, v.ElecPower}));
-    if (v.SpeakerDistance < 1) {
-        setCaption(lblDistance, format(u"%.2f m", {v.SpeakerDistance}));
-        vrScaleSPL_Xm->setCaption(format(u"dB SPL / %.2f m", {v.SpeakerDistance}));
-        setCaption(lblSPL_1W_Xm_desc,
-                   format(u"Sound Pressure Level at SD%s(dB SPL / %.0f W / %.2f m)",
-                          {cr, v.ElecPower, v.SpeakerDistance}));
-    } else {
-        setCaption(lblDistance, format(u"%.1f m", {v.SpeakerDistance}));
-        vrScaleSPL_Xm->setCaption(format(u"dB SPL / %.0f m", {v.SpeakerDistance}));
-        setCaption(lblSPL_1W_Xm_desc,
-                   format(u"Sound Pressure Level at SD%s(dB SPL / %.0f W / %.0f m)",
-                          {cr, v.ElecPower, v.SpeakerDistance}));
-    }
-    // Two writes, two repaints: the new caption is on screen even when nothing else changed.
-    vrScaleSPL_Xm->setShowCaption(false);
-    vrScaleSPL_Xm->setShowCaption(true);
+        v.SpeakerDistance = tbDistance->position();
+        setCaption(lblDistance_desc,
+                   format(v.SpeakerDistance <= 1 ? u"Speaker Distance (SD)%s(SD = %.1f meter)"
+                                                 : u"Speaker Distance (SD)%s(SD = %.1f meters)",
+                          {cr, v.SpeakerDistance}));
+        setCaption(
+            lblSPL_1W_1m_desc,
+            format(u"Sound Pressure Level at 1 m%s(dB SPL / %.0f W / 1 m)", {cr, v.ElecPower}));
+        QString meterCaption;
+        if (v.SpeakerDistance < 1) {
+            setCaption(lblDistance, format(u"%.2f m", {v.SpeakerDistance}));
+            meterCaption = format(u"dB SPL / %.2f m", {v.SpeakerDistance});
+            setCaption(lblSPL_1W_Xm_desc,
+                       format(u"Sound Pressure Level at SD%s(dB SPL / %.0f W / %.2f m)",
+                              {cr, v.ElecPower, v.SpeakerDistance}));
+        } else {
+            setCaption(lblDistance, format(u"%.1f m", {v.SpeakerDistance}));
+            meterCaption = format(u"dB SPL / %.0f m", {v.SpeakerDistance});
+            setCaption(lblSPL_1W_Xm_desc,
+                       format(u"Sound Pressure Level at SD%s(dB SPL / %.0f W / %.0f m)",
+                              {cr, v.ElecPower, v.SpeakerDistance}));
+        }
+        // The caption text is only stored; hiding and showing the caption repaints the meter with
+        // it. Grouped, the pair is one repaint, and none when the shown caption is already right.
+        if (!m_meterWritesGrouped || meterCaption != vrScaleSPL_Xm->caption()
+            || !vrScaleSPL_Xm->isShowCaption()) {
+            vrScaleSPL_Xm->setCaption(meterCaption);
+            vrScaleSPL_Xm->setShowCaption(false);
+            vrScaleSPL_Xm->setShowCaption(true);
+        }
 
-    if (!computeLevels(v, v.ElecPower, v.SpeakerSensitivity, v.SpeakerDistance)) {
-        lblSPL_1W_1m->setText(QStringLiteral("-"));
-        lblSPL_1W_Xm->setText(QStringLiteral("-"));
-    } else {
-        setCaption(lblSPL_1W_1m, format(u"%3.0f dBSPL", {v.SplAt1m}));
-        setCaption(lblSPL_1W_Xm, format(u"%3.0f dBSPL", {v.SplAtDistance}));
-        vrScaleSPL_1m->Region1()->setToValue(v.SplAt1m);
-        vrScaleSPL_1m->Region2()->setFromValue(v.SplAt1m);
-        vrScaleSPL_Xm->Region1()->setToValue(v.SplAtDistance);
-        vrScaleSPL_Xm->Region2()->setFromValue(v.SplAtDistance);
-        vrScaleSPL_1m->Region1()->setColor(v.SplAt1m >= 120 ? clRed : clLime);
-        vrScaleSPL_Xm->Region1()->setColor(v.SplAtDistance >= 120 ? clRed : clLime);
-        vrScaleSPL_1m->Value()->setValue(v.SplAt1m);
-        vrScaleSPL_1m->PeakMax()->setValue(v.SplAt1m);
-        vrScaleSPL_Xm->Value()->setValue(v.SplAtDistance);
-        vrScaleSPL_Xm->PeakMax()->setValue(v.SplAtDistance);
-        vrScaleSPL_Xm->SetPoint()->setValue(v.SplAt1m);
+        if (!computeLevels(v, v.ElecPower, v.SpeakerSensitivity, v.SpeakerDistance)) {
+            setCaption(lblSPL_1W_1m, QStringLiteral("-"));
+            setCaption(lblSPL_1W_Xm, QStringLiteral("-"));
+        } else {
+            setCaption(lblSPL_1W_1m, format(u"%3.0f dBSPL", {v.SplAt1m}));
+            setCaption(lblSPL_1W_Xm, format(u"%3.0f dBSPL", {v.SplAtDistance}));
+            vrScaleSPL_1m->Region1()->setToValue(v.SplAt1m);
+            vrScaleSPL_1m->Region2()->setFromValue(v.SplAt1m);
+            vrScaleSPL_Xm->Region1()->setToValue(v.SplAtDistance);
+            vrScaleSPL_Xm->Region2()->setFromValue(v.SplAtDistance);
+            vrScaleSPL_1m->Region1()->setColor(v.SplAt1m >= 120 ? clRed : clLime);
+            vrScaleSPL_Xm->Region1()->setColor(v.SplAtDistance >= 120 ? clRed : clLime);
+            vrScaleSPL_1m->Value()->setValue(v.SplAt1m);
+            vrScaleSPL_1m->PeakMax()->setValue(v.SplAt1m);
+            vrScaleSPL_Xm->Value()->setValue(v.SplAtDistance);
+            vrScaleSPL_Xm->PeakMax()->setValue(v.SplAtDistance);
+            vrScaleSPL_Xm->SetPoint()->setValue(v.SplAt1m);
+        }
     }
     UpdateLog();
 }
 
+// A rewrite with the content the log already shows, untouched since, would change nothing on
+// screen and is skipped.
 void TForm1::UpdateLog()
 {
-    writeLog(*reLog, m_levels);
+    QList<LogElement> elements = logElements(m_levels);
+    if (!reLog->isTouched() && elements == m_shownLog)
+        return;
+    writeLog(*reLog, elements);
+    m_shownLog = std::move(elements);
+    reLog->markUntouched();
 }
 
 void TForm1::VrSpinner1UpClick()

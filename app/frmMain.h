@@ -1,6 +1,7 @@
 #pragma once
 
-#include "Levels.h"
+#include "core/Levels.h"
+#include "core/LogContent.h"
 
 #include <QMainWindow>
 
@@ -32,6 +33,12 @@ public:
     void setInputQuery(InputQuery query);
 
     const LevelValues &levels() const { return m_levels; }
+
+    // On (the default), UpdateValues groups each meter's writes in the meter's update bracket, so
+    // that a meter paints once per input change, and only when something on it changed. Off, every
+    // write that changes a meter repaints it at once: the reference the grouped writes must match
+    // pixel for pixel.
+    void setMeterWritesGrouped(bool on) { m_meterWritesGrouped = on; }
 
     // Controls, by their layout names.
     QLabel *Label4 = nullptr;
@@ -102,4 +109,6 @@ private:
 
     LevelValues m_levels;
     InputQuery m_inputQuery;
+    bool m_meterWritesGrouped = true;
+    QList<wtd::LogElement> m_shownLog; // what the last rewrite put in the log
 };

@@ -1,11 +1,21 @@
-#include "Fonts.h"
-#include "frmMain.h"
+#include "app/CommandLine.h"
+#include "app/frmMain.h"
+#include "core/Fonts.h"
 #include "version.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    // Read before any application object exists: help, version, printing and errors run on a
+    // QCoreApplication and never load a window system.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments += QString::fromLocal8Bit(argv[i]);
+    const wtd::CommandLine commandLine = wtd::parseCommandLine(arguments);
+    if (commandLine.action != wtd::CommandLine::Action::OpenWindow)
+        return wtd::runWithoutWindow(argc, argv, commandLine);
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("WattsToDecibels"));
     QApplication::setApplicationVersion(QStringLiteral(WTD_VERSION_STRING));
@@ -16,6 +26,7 @@ int main(int argc, char *argv[])
     TForm1 form;
     // The main window already carries the icon; other windows share it without decoding it again.
     QApplication::setWindowIcon(form.windowIcon());
+    wtd::applyStartOptions(form, commandLine.options);
     form.show();
     return QApplication::exec();
 }

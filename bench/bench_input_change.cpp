@@ -1,13 +1,19 @@
-// One input change as a dragged thumb makes it: a slider position written, UpdateValues with every
-// synchronous meter repaint, and the log rewritten. Runs on the offscreen platform unless told
-// otherwise.
-#include "Fonts.h"
-#include "TrackBar.h"
+// One input change as a dragged thumb makes it: a slider position written, UpdateValues with the
+// meters it changed repainted once each, and the log rewritten. Runs on the offscreen platform
+// unless told otherwise; bench/xserver.sh runs it on a real X server (QT_QPA_PLATFORM=xcb), where
+// each repaint also reaches the server, with the goals for that case.
+#include "app/LogWriter.h"
+#include "app/frmMain.h"
 #include "benchutil.h"
-#include "frmMain.h"
+#include "core/Fonts.h"
+#include "core/LogContent.h"
+#include "widgets/RichLog.h"
+#include "widgets/TrackBar.h"
 
 #include <QApplication>
 #include <QTest>
+
+#include <cstdio>
 
 int main(int argc, char *argv[])
 {
@@ -16,27 +22,42 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     wtd::registerFonts();
     TForm1 form;
+    // WTD_BENCH_SINGLE_WRITES=1: every meter write repaints at once, for comparison.
+    form.setMeterWritesGrouped(qEnvironmentVariableIntValue("WTD_BENCH_SINGLE_WRITES") == 0);
     form.show();
     if (!QTest::qWaitForWindowExposed(&form))
         return 1;
 
     using namespace wtd::bench;
+    const bool onX = QGuiApplication::platformName() == QLatin1String("xcb");
+    std::printf("platform %s\n", qPrintable(QGuiApplication::platformName()));
     // Alternate between two distances so that every write changes something.
     const double distances[] = {2.0, 2.5};
     const double distanceMedian =
         medianMicros([&](int i) { form.tbDistance->setPosition(distances[i % 2]); }, 2000, 200);
     report("input change (distance drag step)", distanceMedian, 1000);
+    // Let the server catch up before the next series.
+    QApplication::sync();
 
     const double powers[] = {10.0, 15.0};
     const double powerMedian =
         medianMicros([&](int i) { form.tbElecPower->setPosition(powers[i % 2]); }, 2000, 200);
-    report("input change (power drag step)", powerMedian, 1000);
+    report("input change (power drag step)", powerMedian, onX ? 1200 : 1000);
+    QApplication::sync();
 
+    // A slider key reports its result before storing it, so one UpdateValues in two sees the old
+    // position: nothing to repaint, no log to rewrite.
     const double updateMedian = medianMicros([&](int) { form.UpdateValues(); }, 2000, 200);
-    report("UpdateValues, nothing changed", updateMedian, 1000);
+    report("UpdateValues, nothing changed", updateMedian, 100);
 
-    // The main window's own log rewrite, as UpdateValues ends with it.
-    const double logMedian = medianMicros([&](int) { form.UpdateLog(); }, 2000, 200);
-    report("TForm1::UpdateLog", logMedian, 250);
+    // The log rewrite itself, as UpdateValues ends with it when the levels changed.
+    const LevelValues levels[] = {form.levels(), [&] {
+                                      LevelValues l = form.levels();
+                                      l.SplAt1m += 1;
+                                      return l;
+                                  }()};
+    const double logMedian =
+        medianMicros([&](int i) { wtd::writeLog(*form.reLog, levels[i % 2]); }, 2000, 200);
+    report("log rewrite (writeLog)", logMedian, 250);
     return 0;
 }

@@ -1,6 +1,6 @@
-#include "Fonts.h"
 #include "benchutil.h"
-#include "vrLineMeter.h"
+#include "core/Fonts.h"
+#include "meter/vrLineMeter.h"
 
 #include <QApplication>
 

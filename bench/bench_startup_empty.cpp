@@ -1,5 +1,5 @@
-// The reference for bench/startup.sh: an empty main window with the program's 818 x 642 client
-// area, built with the same flags, start-up probe added.
+// The second reference for bench/startup.sh: an empty main window with the program's 818 x 642
+// client area, no text at all, built with the same flags, start-up probe added.
 #include "firstframe.h"
 
 #include <QApplication>

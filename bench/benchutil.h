@@ -1,9 +1,11 @@
 #pragma once
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace wtd::bench {
@@ -32,10 +34,18 @@ double medianMicros(Fn &&fn, int runs = 2000, int warmup = 200)
     return t[t.size() / 2];
 }
 
+// Fixed notation with a point whatever the C library's locale (printf's %f follows LC_NUMERIC).
+inline std::string fixed(double v, int decimals)
+{
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+    return std::string(buf, r.ptr);
+}
+
 inline void report(const char *name, double micros, double goalMicros)
 {
-    std::printf("%-40s median %9.2f us   goal <= %.0f us   %s\n", name, micros, goalMicros,
-                micros <= goalMicros ? "met" : "MISSED");
+    std::printf("%-40s median %9s us   goal <= %s us   %s\n", name, fixed(micros, 2).c_str(),
+                fixed(goalMicros, 0).c_str(), micros <= goalMicros ? "met" : "MISSED");
 }
 
 } // namespace wtd::bench

@@ -1,5 +1,5 @@
 // The value dialogs' number reading: any text in, an accepted finite value or a refusal out.
-#include "NumberParse.h"
+#include "core/NumberParse.h"
 
 #include <QLocale>
 #include <QString>

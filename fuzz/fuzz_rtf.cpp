@@ -1,6 +1,6 @@
 // The log's RTF reader on arbitrary bytes: never a crash, and whatever it accepts survives a round
 // trip through the writer with the same runs.
-#include "Rtf.h"
+#include "core/Rtf.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "MeterAccessible.h"
+#include "meter/MeterAccessible.h"
 
-#include "vrLineMeter.h"
+#include "meter/vrLineMeter.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ QAccessible::State LineMeterAccessible::state() const
 
 QVariant LineMeterAccessible::currentValue() const
 {
-    return meter()->Value()->value();
+    return meter()->level();
 }
 
 QVariant LineMeterAccessible::maximumValue() const

@@ -5,9 +5,9 @@
 
 class TvrLineMeter;
 
-// A read-only level bar to assistive technology (a progress bar: the nearest role the AT-SPI bridge
-// maps) holding the Value marker on the scale's range. Named by its caption unless it has an
-// accessible name of its own.
+// A read-only level bar to assistive technology holding the meter's level on the scale's range. Qt
+// 6.4 has no level-bar role (its AT-SPI bridge never gives ATSPI_ROLE_LEVEL_BAR): a progress bar is
+// the nearest. Named by its caption unless it has an accessible name of its own.
 class LineMeterAccessible : public QAccessibleWidget, public QAccessibleValueInterface
 {
 public:

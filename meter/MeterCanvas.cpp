@@ -1,4 +1,4 @@
-#include "MeterCanvas.h"
+#include "meter/MeterCanvas.h"
 
 #include <QPainter>
 

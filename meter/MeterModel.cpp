@@ -1,6 +1,6 @@
-#include "MeterModel.h"
+#include "meter/MeterModel.h"
 
-#include "MeterCanvas.h"
+#include "meter/MeterCanvas.h"
 
 #include <cmath>
 

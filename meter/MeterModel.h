@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Colors.h"
-#include "vrTypemeter.h"
+#include "core/Colors.h"
+#include "meter/vrTypemeter.h"
 
 #include <QImage>
 #include <QObject>

@@ -1,8 +1,9 @@
 // The meter's paint steps. Each works in axis coordinates (along the axis, across it) and maps them
 // to the image once, through an AxisMap, so one body serves both directions.
 
-#include "vrLineMeter.h"
+#include "meter/vrLineMeter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -123,14 +124,14 @@ void TvrLineMeter::DrawStepLabels()
         return;
     beginText();
     const AxisMap ax = axisMap();
-    const int nBig = tickCount(FScale->FMax, FScale->FMin, FScale->FStep);
-    // More labels than pixels along the bar cannot be told apart: none is drawn.
-    if (nBig - 1 > barLength())
-        return;
-    for (int k = 1; k <= nBig - 1; ++k) {
+    const int nBig = std::max(tickCount(FScale->FMax, FScale->FMin, FScale->FStep), 0);
+    const auto pixelOf = [this](int k) {
+        return ValueToPixel(stepValue(FScale->FMin, k, FScale->FStep));
+    };
+    forEachTick(nBig - 1, barLength(), pixelOf, [&](int k, int p) {
         const double v = stepValue(FScale->FMin, k, FScale->FStep);
-        drawScaleLabel(FormatScaleValue(v), ax.imageAlong(ValueToPixel(v)), false);
-    }
+        drawScaleLabel(FormatScaleValue(v), ax.imageAlong(p), false);
+    });
 }
 
 void TvrLineMeter::DrawTicks()
@@ -145,11 +146,11 @@ void TvrLineMeter::DrawTicks()
     const std::int64_t length = axisSize(ax).x(), offset = FScale->Foffset,
                        hmax = FScale->FHeightMax, hmin = FScale->FHeightMin;
     const int axis = saturate(axisSize(ax).y() / 2);
-    const int nSmall = tickCount(FScale->FMax, FScale->FMin, FScale->FSmallStep);
-    const int nBig = tickCount(FScale->FMax, FScale->FMin, FScale->FStep);
-    // Ticks denser than one per pixel along the bar cannot be told apart: they are left out.
-    const int smallLast = nSmall - 1 > barLength() ? 0 : nSmall - 1;
-    const int bigLast = nBig - 1 > barLength() ? 0 : nBig - 1;
+    // A negative count (a reversed range) draws no tick, like a zero one.
+    const int smallLast =
+        std::max(tickCount(FScale->FMax, FScale->FMin, FScale->FSmallStep), 0) - 1;
+    const int bigLast = std::max(tickCount(FScale->FMax, FScale->FMin, FScale->FStep), 0) - 1;
+    const int bar = barLength();
 
     // One tick: from the axis at `along`, `size` pixels toward the scale's side.
     const auto tick = [&](std::int64_t along, std::int64_t size) {
@@ -166,8 +167,11 @@ void TvrLineMeter::DrawTicks()
     c.line(ax.point(saturate(offset), axis), ax.point(saturate(length - offset), axis));
     tick(ax.imageAlong(offset), hmax); // Min's end
     for (const auto &ticks : series) {
-        for (int k = 1; k <= ticks.last; ++k)
-            tick(ax.imageAlong(ValueToPixel(stepValue(FScale->FMin, k, ticks.step))), ticks.size);
+        const auto pixelOf = [this, step = ticks.step](int k) {
+            return ValueToPixel(stepValue(FScale->FMin, k, step));
+        };
+        forEachTick(ticks.last, bar, pixelOf,
+                    [&](int, int p) { tick(ax.imageAlong(p), ticks.size); });
     }
     tick(ax.imageAlong(length - offset), hmax); // Max's end
 }

@@ -1,7 +1,8 @@
-#include "MeterScale.h"
+#include "meter/MeterScale.h"
 
-#include "Format.h"
+#include "core/Format.h"
 
+#include <algorithm>
 #include <cmath>
 
 int MapValue(int PixelAtMax, int PixelAtMin, bool Linear, double Max, double Min, double Value)
@@ -44,37 +45,26 @@ QString formatScaleNumber(double value, int decimals, const QLocale &locale)
     if (!std::isfinite(value))
         return {};
     decimals = std::clamp(decimals, 0, 18);
-    QLocale l = locale;
-    l.setNumberOptions(l.numberOptions() | QLocale::OmitGroupSeparator);
     // Eight significant digits decide the number of integer digits.
-    const QString sci = QString::number(value, 'e', 7);
+    const QString sci = format(u"%.7e", {value}, QLocale::c());
     const qsizetype ePos = sci.indexOf(u'e');
     const int exponent = sci.mid(ePos + 1).toInt();
     if (exponent + 1 > 8) {
         QString mantissa = sci.left(ePos);
-        mantissa.replace(u'.', l.decimalPoint());
+        mantissa.replace(u'.', locale.decimalPoint());
         const QString digits =
             QString::number(std::abs(exponent)).rightJustified(std::min(decimals, 4), u'0');
         return mantissa + u'E' + (exponent < 0 ? u'-' : u'+') + digits;
     }
     const int frac = std::max(0, std::min(decimals, 7 - exponent));
-    QString text;
-    if (frac < decimals) {
-        const double rounded = QString::number(value, 'f', frac).toDouble();
-        text = l.toString(rounded, 'f', decimals);
-    } else {
-        text = l.toString(value, 'f', decimals);
-    }
+    const double rounded =
+        frac < decimals ? formatFixed(value, frac, QLocale::c()).toDouble() : value;
+    QString text = formatFixed(rounded, decimals, locale);
     // A value that rounds to zero carries no sign.
-    bool nonZero = false;
-    for (QChar ch : text) {
-        if (ch.isDigit() && ch != u'0') {
-            nonZero = true;
-            break;
-        }
-    }
-    if (!nonZero && text.startsWith(l.negativeSign()))
-        text.remove(0, l.negativeSign().size());
+    const bool nonZero =
+        std::any_of(text.cbegin(), text.cend(), [](QChar ch) { return ch >= u'1' && ch <= u'9'; });
+    if (!nonZero && text.startsWith(u'-'))
+        text.remove(0, 1);
     return text;
 }
 

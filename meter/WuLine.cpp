@@ -1,6 +1,6 @@
-#include "WuLine.h"
+#include "meter/WuLine.h"
 
-#include "MeterCanvas.h"
+#include "meter/MeterCanvas.h"
 
 #include <algorithm>
 #include <cmath>

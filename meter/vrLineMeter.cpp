@@ -1,6 +1,6 @@
-#include "vrLineMeter.h"
+#include "meter/vrLineMeter.h"
 
-#include "MeterAccessible.h"
+#include "meter/MeterAccessible.h"
 
 #include <QAccessible>
 #include <QPaintEvent>
@@ -137,15 +137,42 @@ void TvrLineMeter::EndUpdate()
     updateControlCanvas();
 }
 
+void TvrLineMeter::EndUpdateIfChanged()
+{
+    if (FUpdateCount > 0)
+        --FUpdateCount;
+    if (FUpdateCount == 0 && m_repaintHeld)
+        updateControlCanvas();
+}
+
 void TvrLineMeter::EndLoad()
 {
     FLoading = false;
     update();
 }
 
+void TvrLineMeter::setLevelSource(LevelSource source)
+{
+    if (source == m_levelSource)
+        return;
+    m_levelSource = source;
+    announceLevel();
+}
+
+double TvrLineMeter::level() const
+{
+    return m_levelSource == LevelSource::Region1End ? FRegion1->FToValue : FValue->FValue;
+}
+
 QString TvrLineMeter::valueText() const
 {
-    return formatScaleLabel(FValue->FValue, FScale->Fdecimals, FScale->FFormatText, locale());
+    return formatScaleLabel(level(), FScale->Fdecimals, FScale->FFormatText, locale());
+}
+
+void TvrLineMeter::announceLevel()
+{
+    QAccessibleValueChangeEvent event(this, level());
+    QAccessible::updateAccessibility(&event);
 }
 
 void TvrLineMeter::ScaleChanged(TVrPersistent *)
@@ -153,17 +180,17 @@ void TvrLineMeter::ScaleChanged(TVrPersistent *)
     updateControlCanvas();
 }
 
-void TvrLineMeter::RegionChanged(TVrPersistent *)
+void TvrLineMeter::RegionChanged(TVrPersistent *sender)
 {
+    if (sender == FRegion1 && m_levelSource == LevelSource::Region1End && !FLoading)
+        announceLevel();
     updateControlCanvas();
 }
 
 void TvrLineMeter::IndicatorChanged(TVrPersistent *sender)
 {
-    if (sender == FValue && !FLoading) {
-        QAccessibleValueChangeEvent event(this, FValue->FValue);
-        QAccessible::updateAccessibility(&event);
-    }
+    if (sender == FValue && m_levelSource == LevelSource::ValueMarker && !FLoading)
+        announceLevel();
     if (!FLoading) {
         const double v = FValue->FValue;
         // Peak tracking writes the fields: nobody is notified.
@@ -181,7 +208,14 @@ void TvrLineMeter::IndicatorChanged(TVrPersistent *sender)
 
 void TvrLineMeter::updateControlCanvas()
 {
-    if (FLoading || FUpdateCount != 0 || !isVisible())
+    if (FLoading)
+        return;
+    if (FUpdateCount != 0) {
+        m_repaintHeld = true;
+        return;
+    }
+    m_repaintHeld = false;
+    if (!isVisible())
         return;
     if (FTransparent && m_background.size() != size())
         captureBackground();

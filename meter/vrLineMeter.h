@@ -1,11 +1,11 @@
 #pragma once
 
-#include "Colors.h"
-#include "MeterCanvas.h"
-#include "MeterModel.h"
-#include "MeterScale.h"
-#include "WuLine.h"
-#include "vrTypemeter.h"
+#include "core/Colors.h"
+#include "meter/MeterCanvas.h"
+#include "meter/MeterModel.h"
+#include "meter/MeterScale.h"
+#include "meter/WuLine.h"
+#include "meter/vrTypemeter.h"
 
 #include <QHash>
 #include <QImage>
@@ -67,6 +67,10 @@ public:
 
     void BeginUpdate() { ++FUpdateCount; }
     void EndUpdate();
+    // Closes an update bracket like EndUpdate, but the outermost one repaints only when a write
+    // inside the bracket asked for a repaint: a group of writes that changed nothing paints
+    // nothing.
+    void EndUpdateIfChanged();
     // Brackets the application of a stored layout.
     void BeginLoad() { FLoading = true; }
     void EndLoad();
@@ -75,7 +79,13 @@ public:
     const QImage &image() const { return m_image; }
     int paintCount() const { return m_paintCount; }
 
-    // The Value marker as a screen reader reads it: the scale's label text for that value.
+    // Where the meter's level is read: the Value marker, or the end of Region1 for a meter that
+    // shows its level as the first band (the marker then stays where the layout put it).
+    enum class LevelSource { ValueMarker, Region1End };
+    LevelSource levelSource() const { return m_levelSource; }
+    void setLevelSource(LevelSource source);
+    // The level assistive technology reads, and its text as the scale's label for that value.
+    double level() const;
     QString valueText() const;
 
     // The bar rectangle of the most recent paint.
@@ -114,8 +124,11 @@ private:
     void ScaleChanged(TVrPersistent *sender);
     void RegionChanged(TVrPersistent *sender);
     void IndicatorChanged(TVrPersistent *sender);
-    // Repaints at once unless loading or inside an update bracket.
+    // Repaints at once unless loading or inside an update bracket (which then remembers the
+    // request).
     void updateControlCanvas();
+    // Tells assistive technology the level, when it may have moved.
+    void announceLevel();
     void captureBackground();
     void copyToScreen();
     void blitImage();
@@ -176,12 +189,14 @@ private:
     bool FTransparent = false;
     int FUpdateCount = 0;
     bool FLoading = false;
+    bool m_repaintHeld = false; // a repaint request came while an update bracket was open
 
     QImage m_image;
     QImage m_background;
     wtd::MeterCanvas m_imageCanvas;
     wtd::MeterCanvas m_ownCanvas;
     int m_paintCount = 0;
+    LevelSource m_levelSource = LevelSource::ValueMarker;
     // Label texts of the current Decimals, FormatText and locale, by value.
     QHash<double, QString> m_labels;
     int m_labelDecimals = 0;

@@ -54,6 +54,10 @@ def on_event(event):
     elif event.type.startswith("object:property-change:accessible-value"):
         v = value_of(src)
         heard.append(f"value: {src.name!r} now {v.currentValue:g}" if v else f"value: {src.name!r}")
+    elif event.type.startswith("object:property-change:accessible-description"):
+        # A slider restates its value with the levels it leads to in its description; the event
+        # names the object only (Qt 6.4), the reader reads the text from it.
+        heard.append(f"description: {src.name!r} now {src.description!r}")
     elif event.type.startswith("object:property-change:accessible-name"):
         if src.getRoleName() == "label":
             heard.append(f"label text: {src.name!r}")
@@ -74,7 +78,7 @@ def main():
 
     pyatspi.Registry.registerEventListener(
         on_event, "object:state-changed:focused", "object:property-change:accessible-value",
-        "object:property-change:accessible-name")
+        "object:property-change:accessible-name", "object:property-change:accessible-description")
     keys = sys.argv[1:] or ["Tab", "Tab", "Tab", "Tab", "Tab", "Up", "Up", "End"]
 
     # One key at a time, each read back before the next, as a user listening would go.

@@ -14,14 +14,13 @@ command -v valgrind >/dev/null || { sudo=""; [ "$(id -u)" -ne 0 ] && sudo=sudo;
 cmake --build "$dir" --target WattsToDecibels >/dev/null
 log=$dir/valgrind.log
 
-disp=":$((300 + RANDOM % 600))"
-Xvfb "$disp" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
+source "$root/scripts/xvfb.sh"
+xvfb_pid=
 app=
-cleanup() { [ -n "$app" ] && kill "$app" 2>/dev/null; kill "$xvfb" 2>/dev/null; true; }
+cleanup() { [ -n "$app" ] && kill "$app" 2>/dev/null; [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; true; }
 trap cleanup EXIT
-export DISPLAY=$disp QT_QPA_PLATFORM=xcb
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+start_xvfb
+export QT_QPA_PLATFORM=xcb
 
 valgrind --tool=memcheck --num-callers=50 --fullpath-after= --track-origins=yes --leak-check=full \
     --show-leak-kinds=definite --errors-for-leak-kinds=definite \

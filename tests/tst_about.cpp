@@ -1,11 +1,11 @@
-#include "AppIcon.h"
-#include "Colors.h"
-#include "Fonts.h"
-#include "GradientPanel.h"
-#include "RichLabel.h"
-#include "ScrollStrip.h"
-#include "VersionInfo.h"
-#include "frmAbout.h"
+#include "app/AppIcon.h"
+#include "app/frmAbout.h"
+#include "core/Colors.h"
+#include "core/Fonts.h"
+#include "widgets/GradientPanel.h"
+#include "widgets/RichLabel.h"
+#include "widgets/ScrollStrip.h"
+#include "widgets/VersionInfo.h"
 
 #include <QApplication>
 #include <QLabel>

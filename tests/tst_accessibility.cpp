@@ -1,9 +1,9 @@
-#include "Fonts.h"
-#include "RichLog.h"
-#include "SpinnerPair.h"
-#include "TrackBar.h"
-#include "frmMain.h"
-#include "vrLineMeter.h"
+#include "app/frmMain.h"
+#include "core/Fonts.h"
+#include "meter/vrLineMeter.h"
+#include "widgets/RichLog.h"
+#include "widgets/SpinnerPair.h"
+#include "widgets/TrackBar.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -32,6 +32,8 @@ private Q_SLOTS:
     void sliderValueInterface_data();
     void sliderValueInterface();
     void sliderSetFromAssistiveTechnology();
+    void spokenLevels_data();
+    void spokenLevels();
 
     void valueLabelsRead_data();
     void valueLabelsRead();
@@ -135,9 +137,13 @@ void tst_Accessibility::sliderValueInterface_data()
     QTest::addColumn<double>("step");
     QTest::addColumn<QString>("valueText");
 
-    QTest::newRow("power") << "tbElecPower" << 10.0 << 0.0 << 100.0 << 5.0 << "10";
-    QTest::newRow("sensitivity") << "tbSpeakerSensitvity" << 90.0 << 80.0 << 110.0 << 1.0 << "90";
-    QTest::newRow("distance") << "tbDistance" << 2.0 << 0.01 << 100.0 << 5.0 << "2";
+    // The value text is the slider's own value as its label shows it, then the two levels.
+    QTest::newRow("power") << "tbElecPower" << 10.0 << 0.0 << 100.0 << 5.0
+                           << "10.0 W, 100 dB SPL at 1 m, 94 dB SPL at 2 m";
+    QTest::newRow("sensitivity") << "tbSpeakerSensitvity" << 90.0 << 80.0 << 110.0 << 1.0
+                                 << "90.0 dB, 100 dB SPL at 1 m, 94 dB SPL at 2 m";
+    QTest::newRow("distance") << "tbDistance" << 2.0 << 0.01 << 100.0 << 5.0
+                              << "2.0 m, 100 dB SPL at 1 m, 94 dB SPL at 2 m";
 }
 
 void tst_Accessibility::sliderValueInterface()
@@ -157,7 +163,55 @@ void tst_Accessibility::sliderValueInterface()
     QCOMPARE(v->maximumValue().toDouble(), maximum);
     QCOMPARE(v->minimumStepSize().toDouble(), step);
     QCOMPARE(a->text(QAccessible::Value), valueText);
+    // The AT-SPI bridge of Qt 6.4 carries no value text: the description starts with it.
+    QVERIFY(a->text(QAccessible::Description).startsWith(valueText + QStringLiteral(". ")));
     QVERIFY(a->state().focusable);
+}
+
+void tst_Accessibility::spokenLevels_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<double>("power");
+    QTest::addColumn<double>("sensitivity");
+    QTest::addColumn<double>("distance");
+    QTest::addColumn<QString>("powerSlider");
+    QTest::addColumn<QString>("distanceSlider");
+
+    const QLocale en(QLocale::English, QLocale::UnitedStates);
+    const QLocale fr(QLocale::French, QLocale::France);
+    QTest::newRow("12.5 W, 95.5 dB, 3 m")
+        << en << 12.5 << 95.5 << 3.0 << "12.5 W, 106 dB SPL at 1 m, 97 dB SPL at 3 m"
+        << "3.0 m, 106 dB SPL at 1 m, 97 dB SPL at 3 m";
+    QTest::newRow("comma locale") << fr << 12.5 << 95.5 << 2.5
+                                  << "12,5 W, 106 dB SPL at 1 m, 99 dB SPL at 2,5 m"
+                                  << "2,5 m, 106 dB SPL at 1 m, 99 dB SPL at 2,5 m";
+    QTest::newRow("below 1 m") << en << 100.0 << 90.0 << 0.25
+                               << "100.0 W, 110 dB SPL at 1 m, 122 dB SPL at 0.25 m"
+                               << "0.25 m, 110 dB SPL at 1 m, 122 dB SPL at 0.25 m";
+    QTest::newRow("farthest") << en << 1.0 << 80.0 << 100.0
+                              << "1.0 W, 80 dB SPL at 1 m, 40 dB SPL at 100 m"
+                              << "100.0 m, 80 dB SPL at 1 m, 40 dB SPL at 100 m";
+    QTest::newRow("no power") << en << 0.0 << 90.0 << 2.0 << "0.0 W, no sound level at 0 W"
+                              << "2.0 m, no sound level at 0 W";
+}
+
+// What a screen reader user hears on each slider after a change, without leaving it.
+void tst_Accessibility::spokenLevels()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(double, power);
+    QFETCH(double, sensitivity);
+    QFETCH(double, distance);
+    QFETCH(QString, powerSlider);
+    QFETCH(QString, distanceSlider);
+    QLocale::setDefault(locale);
+    f->tbDistance->setPosition(distance);
+    f->tbSpeakerSensitvity->setPosition(sensitivity);
+    f->tbElecPower->setPosition(power);
+    QCOMPARE(iface(f->tbElecPower)->text(QAccessible::Value), powerSlider);
+    QCOMPARE(iface(f->tbDistance)->text(QAccessible::Value), distanceSlider);
+    // The numbers stay as they are for the value interface.
+    QCOMPARE(iface(f->tbElecPower)->valueInterface()->currentValue().toDouble(), power);
 }
 
 void tst_Accessibility::sliderSetFromAssistiveTechnology()
@@ -214,7 +268,9 @@ void tst_Accessibility::meters_data()
     QTest::addColumn<double>("minimum");
     QTest::addColumn<double>("maximum");
 
-    // Power 20 W, 90 dB, 2 m: 103.0 dB SPL at 1 m, 97.0 at 2 m.
+    // Power 20 W, 90 dB, 2 m: 103.0 dB SPL at 1 m, 97.0 at 2 m. The power meter's level is its
+    // band, not its Value marker (which stays at the top of the scale).
+    QTest::newRow("power") << "vrScalePower" << 20.0 << "20 W" << 0.0 << 100.0;
     QTest::newRow("level at 1 m") << "vrScaleSPL_1m" << 90 + 10 * std::log10(20.0) << "103 dB"
                                   << 40.0 << 130.0;
     QTest::newRow("level at 2 m") << "vrScaleSPL_Xm"
@@ -240,7 +296,7 @@ void tst_Accessibility::meters()
     QCOMPARE(v->maximumValue().toDouble(), maximum);
     QCOMPARE(a->text(QAccessible::Value), valueText);
     v->setCurrentValue(60.0); // an output: not settable
-    QCOMPARE(m->Value()->value(), value);
+    QCOMPARE(v->currentValue().toDouble(), value);
 
     // Without a name of its own a meter is named by its caption.
     TvrLineMeter bare;

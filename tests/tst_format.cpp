@@ -1,6 +1,8 @@
-#include "Format.h"
+#include "core/Format.h"
 
 #include <QTest>
+
+#include <clocale>
 
 using wtd::format;
 
@@ -8,10 +10,17 @@ class tst_Format : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase();
     void texts_data();
     void texts();
     void noGroupSeparator();
 };
+
+// As the program does: the C library's locale from the environment, which must not matter.
+void tst_Format::initTestCase()
+{
+    std::setlocale(LC_ALL, "");
+}
 
 void tst_Format::texts_data()
 {
@@ -47,6 +56,15 @@ void tst_Format::texts_data()
                            << "%3.1f dB" << 90.0 << "90,0 dB";
     QTest::newRow("comma g") << "de_DE"
                              << "%g" << 0.5 << "0,5";
+    // ASCII digits and sign everywhere; only the separator is the locale's.
+    QTest::newRow("arabic") << "ar_EG"
+                            << "%3.1f W" << 12.5 << QString::fromUtf8("12\u066B5 W");
+    QTest::newRow("arabic whole") << "ar_EG"
+                                  << "%.0f dB" << 94.0 << "94 dB";
+    QTest::newRow("arabic g") << "ar_EG"
+                              << "%g" << 0.5 << QString::fromUtf8("0\u066B5");
+    QTest::newRow("swedish minus") << "sv_SE"
+                                   << "%.1f" << -2.5 << "-2,5";
     QTest::newRow("percent") << "C"
                              << "%.0f%%" << 50.0 << "50%";
     QTest::newRow("no argument left") << "C"

@@ -1,9 +1,9 @@
-#include "Colors.h"
-#include "Fonts.h"
-#include "TrackBar.h"
-#include "TrackBarRules.h"
-#include "frmMain.h"
-#include "vrLineMeter.h"
+#include "app/frmMain.h"
+#include "core/Colors.h"
+#include "core/Fonts.h"
+#include "meter/vrLineMeter.h"
+#include "widgets/TrackBar.h"
+#include "widgets/TrackBarRules.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -1,7 +1,8 @@
-#include "Fonts.h"
-#include "Levels.h"
-#include "LogContent.h"
-#include "RichLog.h"
+#include "app/LogWriter.h"
+#include "core/Fonts.h"
+#include "core/Levels.h"
+#include "core/LogContent.h"
+#include "widgets/RichLog.h"
 
 #include <QScrollBar>
 #include <QSignalSpy>

@@ -1,10 +1,10 @@
-#include "Colors.h"
-#include "Fonts.h"
-#include "RichLog.h"
-#include "TrackBar.h"
-#include "frmAbout.h"
-#include "frmMain.h"
-#include "vrLineMeter.h"
+#include "app/frmAbout.h"
+#include "app/frmMain.h"
+#include "core/Colors.h"
+#include "core/Fonts.h"
+#include "meter/vrLineMeter.h"
+#include "widgets/RichLog.h"
+#include "widgets/TrackBar.h"
 
 #include <QAction>
 #include <QFontMetrics>
@@ -57,6 +57,7 @@ private Q_SLOTS:
     void nonFiniteWritesIgnored();
 
     void tabOrder();
+    void rangeButtonTakesFocus();
     void sliderKeys();
 
 private:
@@ -601,6 +602,32 @@ void tst_MainWindow::tabOrder()
     f->reLog->setFocus();
     QTest::keyClick(f->reLog, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), f->rbElecPower1000W);
+}
+
+// A clicked range button takes the focus, as a native radio button does; the checked one stays the
+// only tab stop.
+void tst_MainWindow::rangeButtonTakesFocus()
+{
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+    f->tbSpeakerSensitvity->setFocus();
+    QTest::mouseClick(f->rbElecPower1000W, Qt::LeftButton);
+    QVERIFY(f->rbElecPower1000W->isChecked());
+    QCOMPARE(QApplication::focusWidget(), f->rbElecPower1000W);
+    QTest::keyClick(f->rbElecPower1000W, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), f->tbElecPower); // not the unchecked 100 W
+    f->reLog->setFocus();
+    QTest::keyClick(f->reLog, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), f->rbElecPower1000W);
+
+    // Clicking the checked button also takes the focus; clicking back switches and moves it.
+    f->tbDistance->setFocus();
+    QTest::mouseClick(f->rbElecPower1000W, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), f->rbElecPower1000W);
+    QTest::mouseClick(f->rbElecPower100W, Qt::LeftButton);
+    QVERIFY(f->rbElecPower100W->isChecked());
+    QCOMPARE(QApplication::focusWidget(), f->rbElecPower100W);
+    QCOMPARE(f->tbElecPower->maximum(), 100.0);
 }
 
 void tst_MainWindow::sliderKeys()

@@ -1,4 +1,4 @@
-#include "vrLineMeter.h"
+#include "meter/vrLineMeter.h"
 
 #include <QtTest>
 

@@ -1,5 +1,5 @@
-#include "Fonts.h"
-#include "vrLineMeter.h"
+#include "core/Fonts.h"
+#include "meter/vrLineMeter.h"
 
 #include <QtTest>
 
@@ -108,6 +108,9 @@ private Q_SLOTS:
     void decibelMeter();
     void powerMeter();
     void smallTicksStopShort();
+    void denseTicks_data();
+    void denseTicks();
+    void denseStepLabels();
     void horizontalMeter();
     void maxEqualsMin();
     void scaleHidden();
@@ -361,6 +364,10 @@ void TestMeterPaint::formatScaleValue_data()
         QTest::newRow(tag + " other conversion") << loc << 5.0 << 0 << "%d"
                                                  << "%d";
     }
+    // A locale with digits of its own: ASCII digits, as everywhere in the program, with its
+    // decimal separator.
+    QTest::newRow("ar_EG digits") << "ar_EG" << -1234.5 << 2 << "%s W"
+                                  << QString::fromUtf8("-1234\u066B50 W");
 }
 
 void TestMeterPaint::formatScaleValue()
@@ -480,6 +487,85 @@ void TestMeterPaint::smallTicksStopShort()
     QCOMPARE(small.size(), 9 - 1 + 2);
     QVERIFY(small.contains(425 - m.ValueToPixel(0.8)));
     QVERIFY(!small.contains(425 - m.ValueToPixel(0.9)));
+}
+
+// More ticks than the bar has pixels: each pixel row that any tick falls on shows one, the rows no
+// tick reaches stay empty. Columns: 80 is reached by small, big and end ticks, 86 by big and end
+// ticks only.
+void TestMeterPaint::denseTicks_data()
+{
+    QTest::addColumn<bool>("logarithmic");
+    QTest::addColumn<double>("min");
+    QTest::addColumn<double>("max");
+    QTest::addColumn<double>("smallStep");
+    QTest::addColumn<double>("step");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QList<int>>("rows");
+
+    QList<int> everyRow; // a bar of 20 pixels: rows 32 (Max) to 52 (Min)
+    for (int y = 32; y <= 52; ++y)
+        everyRow << y;
+    // 8999 small ticks on 20 pixels.
+    QTest::newRow("small") << false << 40.0 << 130.0 << 0.01 << 10.0 << 84 << 80 << everyRow;
+    // About 900 million small ticks: a few look-ups per row, not one line per tick.
+    QTest::newRow("small, near the int limit")
+        << false << 40.0 << 130.0 << 1e-7 << 10.0 << 84 << 80 << everyRow;
+    // 1799 big ticks on 20 pixels.
+    QTest::newRow("big") << false << 40.0 << 130.0 << 1000.0 << 0.05 << 84 << 86 << everyRow;
+    // 1997 small ticks from 1.5 to 999.5 on a logarithmic bar of 40 pixels: near Min they are
+    // still sparse and miss rows 69 and 71 (pixels 35 and 33 above Min); no big tick.
+    QList<int> log;
+    for (int y = 32; y <= 68; ++y)
+        log << y;
+    log << 70 << 72;
+    QTest::newRow("logarithmic") << true << 1.0 << 1000.0 << 0.5 << 1000.0 << 104 << 80 << log;
+    QTest::newRow("logarithmic, big column")
+        << true << 1.0 << 1000.0 << 0.5 << 1000.0 << 104 << 86 << QList<int> {32, 72};
+}
+
+void TestMeterPaint::denseTicks()
+{
+    QFETCH(bool, logarithmic);
+    QFETCH(double, min);
+    QFETCH(double, max);
+    QFETCH(double, smallStep);
+    QFETCH(double, step);
+    QFETCH(int, height);
+    QFETCH(int, column);
+    QFETCH(QList<int>, rows);
+    QWidget owner;
+    TestMeter m(&owner);
+    setUpScale(m, 146, height, voBefore);
+    TvrLineMeterScale *s = m.Scale();
+    s->setScaleType(logarithmic ? voLogarithmic : voLinear);
+    s->setMin(min);
+    s->setMax(max);
+    s->setSmallStep(smallStep);
+    s->setStep(step);
+    m.Paint();
+    QCOMPARE(tickRows(m.image(), column), rows);
+    QCOMPARE(tickRows(m.image(), 87), QList<int> {});
+}
+
+// Step labels denser than pixels are drawn too, where their ticks are: along the whole bar, not
+// only at its ends.
+void TestMeterPaint::denseStepLabels()
+{
+    QWidget owner;
+    TestMeter m(&owner);
+    setUpScale(m, 146, 264, voBefore); // bar rows 32 to 232
+    m.Scale()->setStep(0.01);          // 8999 labels on 200 pixels
+    m.Scale()->setSmallStep(1000);
+    m.Paint();
+    const QImage img = m.image();
+    // The Min and Max labels reach about 16 pixels into the bar; the middle holds step labels only.
+    const QRect middle(87, 80, 146 - 87, 100);
+    const QRect box = textBox(img, middle);
+    QVERIFY(!box.isEmpty());
+    QCOMPARE(box.top(), middle.top());
+    QCOMPARE(box.bottom(), middle.bottom());
+    QVERIFY(textBox(img, QRect(0, 0, 87, 264)).isEmpty());
 }
 
 void TestMeterPaint::horizontalMeter()

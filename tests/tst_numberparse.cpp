@@ -1,7 +1,10 @@
-#include "NumberParse.h"
+#include "core/Format.h"
+#include "core/Inputs.h"
+#include "core/NumberParse.h"
 
 #include <QTest>
 
+#include <clocale>
 #include <cmath>
 
 using namespace wtd;
@@ -10,13 +13,27 @@ class tst_NumberParse : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase();
     void parse_data();
     void parse();
     void dialogText_data();
     void dialogText();
+    void readsBackWhatIsWritten_data();
+    void readsBackWhatIsWritten();
     void distanceSteps();
     void distanceWalkOfTenths();
 };
+
+// The program takes the C library's locale from the environment (QApplication does so); this test
+// has no application object, so it does the same. Under a comma locale the C library would read
+// "7.5" as 7.
+void tst_NumberParse::initTestCase()
+{
+    std::setlocale(LC_ALL, "");
+    const QByteArray expected = qgetenv("WTD_C_DECIMAL_POINT");
+    if (!expected.isEmpty())
+        QCOMPARE(QByteArray(std::localeconv()->decimal_point), expected);
+}
 
 void tst_NumberParse::parse_data()
 {
@@ -53,6 +70,18 @@ void tst_NumberParse::parse_data()
     QTest::newRow("exponent without digits") << pt << "1e" << false << 0.0;
     QTest::newRow("overflow") << pt << "1e999" << false << 0.0;
     QTest::newRow("underflow") << pt << "1e-999" << false << 0.0;
+    QTest::newRow("subnormal") << pt << "1e-310" << false << 0.0;
+    QTest::newRow("zero exponent huge") << pt << "0e-999" << true << 0.0;
+    QTest::newRow("smallest normal")
+        << pt << "2.2250738585072014e-308" << true << 2.2250738585072014e-308;
+    QTest::newRow("plus comma exponent") << cm << "+2,5e1" << true << 25.0;
+    QTest::newRow("minus comma") << cm << "-0,5" << true << -0.5;
+    QTest::newRow("plus then minus") << pt << "+-1" << false << 0.0;
+    const QString ar = QStringLiteral("ar_EG");
+    QTest::newRow("arabic separator") << ar << QString::fromUtf8("12\u066B5") << true << 12.5;
+    QTest::newRow("arabic digits")
+        << ar << QString::fromUtf8("\u0661\u0662\u066B\u0665") << false << 0.0;
+    QTest::newRow("arabic point") << ar << "12.5" << false << 0.0;
     QTest::newRow("arabic-indic digits") << pt << QString::fromUtf8("\u0661\u0662") << false << 0.0;
     QTest::newRow("fullwidth digit") << pt << QString::fromUtf8("\uFF11") << false << 0.0;
     QTest::newRow("long digits") << pt << QString(5000, u'1').prepend(QStringLiteral("0.")) << true
@@ -107,6 +136,22 @@ void tst_NumberParse::dialogText_data()
     QTest::newRow("comma 1.5e1") << "de_DE"
                                  << "1.5e1"
                                  << "1,5e1" << true << 15.0;
+    QTest::newRow("comma 7,5") << "de_DE"
+                               << "7,5"
+                               << "7,5" << true << 7.5;
+    QTest::newRow("comma blanks") << "de_DE"
+                                  << " 3,25 "
+                                  << " 3,25 " << true << 3.25;
+    QTest::newRow("comma 2,5e1") << "fr_FR"
+                                 << "2,5e1"
+                                 << "2,5e1" << true << 25.0;
+    QTest::newRow("comma 12.5 C") << "fr_FR"
+                                  << "12.5"
+                                  << "12,5" << true << 12.5;
+    // Neither separator is the locale's: the text stays as typed.
+    QTest::newRow("arabic 12.5") << "ar_EG"
+                                 << "12.5"
+                                 << "12.5" << false << 0.0;
 }
 
 void tst_NumberParse::dialogText()
@@ -123,6 +168,35 @@ void tst_NumberParse::dialogText()
     QCOMPARE(r.has_value(), accepted);
     if (accepted)
         QCOMPARE(*r, value);
+}
+
+// Whatever the locale, the one-decimal text the dialogs offer reads back as its value.
+void tst_NumberParse::readsBackWhatIsWritten_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("point") << "en_US" << 12.5 << "12.5";
+    QTest::newRow("german") << "de_DE" << 95.5 << "95,5";
+    QTest::newRow("french thousand") << "fr_FR" << 1000.0 << "1000,0";
+    QTest::newRow("arabic") << "ar_EG" << 12.5 << QString::fromUtf8("12\u066B5");
+    QTest::newRow("persian") << "fa_IR" << 3.0 << QString::fromUtf8("3\u066B0");
+    QTest::newRow("swedish minus") << "sv_SE" << -2.5 << "-2,5";
+    QTest::newRow("swiss thousand") << "de_CH" << 1000.0 << "1000.0";
+}
+
+void tst_NumberParse::readsBackWhatIsWritten()
+{
+    QFETCH(QString, locale);
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    const QLocale l(locale);
+    const QString written = format(u"%.1f", {value}, l);
+    QCOMPARE(written, text);
+    const auto r = parseLocaleNumber(swapFirstOtherSeparator(written, l), l);
+    QVERIFY(r.has_value());
+    QCOMPARE(*r, value);
 }
 
 void tst_NumberParse::distanceSteps()

@@ -1,8 +1,9 @@
-#include "Fonts.h"
-#include "Levels.h"
-#include "LogClipboard.h"
-#include "LogContent.h"
-#include "RichLog.h"
+#include "app/LogClipboard.h"
+#include "app/LogWriter.h"
+#include "core/Fonts.h"
+#include "core/Levels.h"
+#include "core/LogContent.h"
+#include "widgets/RichLog.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -362,14 +363,19 @@ void tst_RichLog::copyLogRtf()
     QFont font(QStringLiteral("Tahoma"));
     font.setPixelSize(11);
     log.setFont(font);
+    log.setBackgroundColor(clBlack); // as the main window's log
     writeLog(log, startLevels());
     wtd::copyLogRtf(log);
 
     const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
     QCOMPARE(mime->formats(), QStringList({"text/rtf", "application/rtf"}));
     const QByteArray rtf = mime->data(QStringLiteral("text/rtf"));
-    QVERIFY(rtf.contains("{\\fonttbl{\\f0\\fnil\\fcharset0 Tahoma;}}"));
-    QVERIFY(rtf.contains("\\fs16"));
+    QVERIFY(rtf.contains("{\\fonttbl{\\f0\\fswiss\\fcharset0 Tahoma;}}"));
+    // The log's colours stay on its black: black joins the colour table (after orange, silver, lime
+    // and yellow) and shades every character.
+    QVERIFY(rtf.contains("\\red0\\green0\\blue0;}"));
+    QVERIFY2(rtf.contains("\\fs16\\chshdng0\\chcbpat5\\highlight5\\cf1 "),
+             rtf.left(400).constData());
     const std::optional<RtfDocument> back = readRtf(rtf);
     QVERIFY(back);
     QCOMPARE(back->runs, log.richContent().runs);
@@ -399,6 +405,8 @@ void tst_RichLog::copyLogPlain()
     QVERIFY(lines[1].isEmpty());
     QVERIFY(lines[6].isEmpty());
 
+    // Black on the page's own white, with no shading.
+    QVERIFY(!mime->data(QStringLiteral("text/rtf")).contains("\\chcbpat"));
     const std::optional<RtfDocument> rtf = readRtf(mime->data(QStringLiteral("text/rtf")));
     QVERIFY(rtf);
     QCOMPARE(rtf->runs.size(), qsizetype(1));

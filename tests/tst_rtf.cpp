@@ -1,4 +1,4 @@
-#include "Rtf.h"
+#include "core/Rtf.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -61,12 +61,25 @@ void tst_Rtf::writerOutput()
     QCOMPARE(rtf.count('{'), rtf.count('}'));
     for (char c : rtf)
         QVERIFY(static_cast<unsigned char>(c) < 0x80);
-    QVERIFY(rtf.contains("{\\fonttbl{\\f0\\fnil\\fcharset0 Tahoma;}}"));
+    // A sans-serif family, so that a reader without Tahoma takes its own sans-serif face.
+    QVERIFY(rtf.contains("{\\fonttbl{\\f0\\fswiss\\fcharset0 Tahoma;}}"));
     // Colours in first-use order, each once, after the automatic colour.
-    QVERIFY(rtf.contains("{\\colortbl ;\\red255\\green128\\blue0;\\red0\\green255\\blue0;"
-                         "\\red192\\green192\\blue192;}"));
-    QVERIFY(rtf.contains("\\f0\\fs16"));
-    QVERIFY(rtf.contains("\\cf1 Title\\par\r\n\\par\r\n\\cf2 a\\cf3 b\\par\r\n\\cf0 c\\cf2 d}"));
+    const QByteArray colours = "{\\colortbl ;\\red255\\green128\\blue0;\\red0\\green255\\blue0;"
+                               "\\red192\\green192\\blue192;";
+    const QByteArray body = "\\cf1 Title\\par\r\n\\par\r\n\\cf2 a\\cf3 b\\par\r\n\\cf0 c\\cf2 d}";
+    QVERIFY(rtf.contains(colours + "}"));
+    QVERIFY(rtf.contains("\\pard\\plain\\f0\\fs16" + body));
+    QVERIFY(!rtf.contains("\\chcbpat"));
+
+    // A background shades every character: a new colour joins the table, a used one is shared.
+    doc.background = clBlack;
+    QCOMPARE(writeRtf(doc),
+             rtf.left(rtf.indexOf(colours)) + colours + "\\red0\\green0\\blue0;}\r\n"
+                 + "\\pard\\plain\\f0\\fs16\\chshdng0\\chcbpat4\\highlight4" + body);
+    doc.background = clLime;
+    QVERIFY(writeRtf(doc).contains(colours
+                                   + "}\r\n\\pard\\plain\\f0\\fs16\\chshdng0\\chcbpat2"
+                                     "\\highlight2\\cf1 Title"));
 }
 
 void tst_Rtf::writerEscapes_data()
@@ -98,6 +111,7 @@ void tst_Rtf::roundTrip_data()
     QTest::addColumn<QString>("family");
     QTest::addColumn<int>("halfPoints");
     QTest::addColumn<Runs>("runs");
+    QTest::addColumn<std::optional<TColor>>("background");
 
     QTest::newRow("log lines") << "Tahoma" << 16
                                << Runs {run(" -----  All results ! -----\n\n", 0x000080FF),
@@ -105,15 +119,20 @@ void tst_Rtf::roundTrip_data()
                                         run("10.0 W", clLime),
                                         run(" - [4.47 Vrms / 2 ohms]\n", clSilver),
                                         run(" 6.0 dB", clYellow),
-                                        run(" / 1 m ref.)\n", clSilver)};
+                                        run(" / 1 m ref.)\n", clSilver)}
+                               << std::optional<TColor>(clBlack);
     QTest::newRow("escapes and unicode")
         << "Liberation Sans" << 24
-        << Runs {run(QStringLiteral("{a}\\ é € \U0001D11E\tz"), clRed), run("\n", clBlue)};
+        << Runs {run(QStringLiteral("{a}\\ é € \U0001D11E\tz"), clRed), run("\n", clBlue)}
+        << std::optional<TColor>(clBlue);
     QTest::newRow("default colour")
-        << "Arial" << 20 << Runs {run("auto ", std::nullopt), run("black", clBlack)};
-    QTest::newRow("blank lines only") << "Arial" << 20 << Runs {run("\n\n\n", clBlack)};
-    QTest::newRow("empty") << "Arial" << 20 << Runs {};
-    QTest::newRow("braces in font name") << "A{b}\\c" << 16 << Runs {run("x", clWhite)};
+        << "Arial" << 20 << Runs {run("auto ", std::nullopt), run("black", clBlack)}
+        << std::optional<TColor>();
+    QTest::newRow("blank lines only")
+        << "Arial" << 20 << Runs {run("\n\n\n", clBlack)} << std::optional<TColor>(clBlack);
+    QTest::newRow("empty") << "Arial" << 20 << Runs {} << std::optional<TColor>(clBlack);
+    QTest::newRow("braces in font name")
+        << "A{b}\\c" << 16 << Runs {run("x", clWhite)} << std::optional<TColor>();
 }
 
 void tst_Rtf::roundTrip()
@@ -121,7 +140,9 @@ void tst_Rtf::roundTrip()
     QFETCH(QString, family);
     QFETCH(int, halfPoints);
     QFETCH(Runs, runs);
-    RtfDocument doc {family, halfPoints, runs};
+    QFETCH(std::optional<TColor>, background);
+    // The reader takes the text and its colours; the shading under them is the writer's alone.
+    RtfDocument doc {family, halfPoints, runs, background};
     const std::optional<RtfDocument> back = readRtf(writeRtf(doc));
     QVERIFY(back);
     QCOMPARE(describe(back->runs), describe(runs));

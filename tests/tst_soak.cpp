@@ -2,16 +2,17 @@
 // against a fresh computation from the slider positions. WTD_SOAK_ACTIONS sets the number of
 // actions (split between a point and a comma locale), WTD_SOAK_SEED the seed; the seed used is
 // printed.
-#include "Fonts.h"
-#include "Format.h"
-#include "LogContent.h"
-#include "NumberParse.h"
-#include "RichLog.h"
-#include "Rtf.h"
-#include "SpinnerPair.h"
-#include "TrackBar.h"
-#include "frmMain.h"
-#include "vrLineMeter.h"
+#include "app/frmMain.h"
+#include "core/Fonts.h"
+#include "core/Format.h"
+#include "core/Inputs.h"
+#include "core/LogContent.h"
+#include "core/NumberParse.h"
+#include "core/Rtf.h"
+#include "meter/vrLineMeter.h"
+#include "widgets/RichLog.h"
+#include "widgets/SpinnerPair.h"
+#include "widgets/TrackBar.h"
 
 #include <QAction>
 #include <QApplication>

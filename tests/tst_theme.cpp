@@ -1,11 +1,11 @@
-#include "Colors.h"
-#include "Fonts.h"
-#include "RichLog.h"
-#include "SpinnerPair.h"
-#include "TrackBar.h"
-#include "frmAbout.h"
-#include "frmMain.h"
-#include "vrLineMeter.h"
+#include "app/frmAbout.h"
+#include "app/frmMain.h"
+#include "core/Colors.h"
+#include "core/Fonts.h"
+#include "meter/vrLineMeter.h"
+#include "widgets/RichLog.h"
+#include "widgets/SpinnerPair.h"
+#include "widgets/TrackBar.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -14,6 +14,9 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <QStyleOptionButton>
+
+#include <cmath>
 #include <memory>
 
 using namespace wtd;
@@ -33,6 +36,20 @@ QPalette darkPalette()
     p.setColor(QPalette::Highlight, QColor(0x35, 0x84, 0xE4));
     p.setColor(QPalette::HighlightedText, Qt::white);
     return p;
+}
+
+// Contrast ratio of two colours as WCAG 2 measures it, 1 to 21.
+double contrast(QColor a, QColor b)
+{
+    const auto luminance = [](const QColor &c) {
+        const auto channel = [](double v) {
+            return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF())
+            + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 QRgb rgb(const QImage &img, int x, int y)
@@ -59,6 +76,8 @@ private Q_SLOTS:
     void givenColoursStay();
     void drawnControlsKeepTheirColours_data();
     void drawnControlsKeepTheirColours();
+    void rangeButtonDotStandsOut_data();
+    void rangeButtonDotStandsOut();
 
 private:
     // Builds the window with the dark palette applied before it, or switched to after.
@@ -198,6 +217,46 @@ void tst_Theme::drawnControlsKeepTheirColours()
     QCOMPARE(fromQRgb(f->reLog->palette().color(QPalette::Base).rgb()), clBlack);
     const QImage log = f->reLog->viewport()->grab().toImage();
     QCOMPARE(fromQRgb(log.pixel(log.width() - 3, log.height() - 3)), clBlack);
+}
+
+void tst_Theme::rangeButtonDotStandsOut_data()
+{
+    QTest::addColumn<int>("theme"); // 0 light, 1 dark at start, 2 switched to dark
+    QTest::newRow("light") << 0;
+    QTest::newRow("dark at start") << 1;
+    QTest::newRow("switched to dark") << 2;
+}
+
+// The checked range button's dot against the indicator's own background, as the unchecked button
+// shows it at the same place: at least 3 : 1. The captions keep their silver.
+void tst_Theme::rangeButtonDotStandsOut()
+{
+    QFETCH(int, theme);
+    if (theme == 0) {
+        f = std::make_unique<TForm1>();
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+    } else {
+        makeWindow(theme == 1);
+    }
+    QRadioButton *on = f->rbElecPower100W;
+    QRadioButton *off = f->rbElecPower1000W;
+    QVERIFY(on->isChecked() && !off->isChecked());
+    QStyleOptionButton option;
+    option.initFrom(on);
+    const QPoint centre =
+        on->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, on).center();
+    const QColor dot = on->grab().toImage().pixelColor(centre);
+    const QColor background = off->grab().toImage().pixelColor(centre);
+    const double ratio = contrast(dot, background);
+    QVERIFY2(ratio >= 3.0,
+             qPrintable(QStringLiteral("%1 on %2: %3 : 1")
+                            .arg(dot.name(), background.name())
+                            .arg(ratio, 0, 'f', 2)));
+    for (QRadioButton *r : {on, off}) {
+        QCOMPARE(fromQRgb(r->palette().color(QPalette::WindowText).rgb()), clSilver);
+        QCOMPARE(fromQRgb(r->palette().color(QPalette::ButtonText).rgb()), clSilver);
+    }
 }
 
 QTEST_MAIN(tst_Theme)

@@ -1,7 +1,7 @@
-#include "TrackBar.h"
-#include "TrackBarRules.h"
+#include "widgets/TrackBar.h"
+#include "widgets/TrackBarRules.h"
 
-#include "Fonts.h"
+#include "core/Fonts.h"
 
 #include <QImage>
 #include <QSignalSpy>

@@ -1,8 +1,8 @@
-#include "Fonts.h"
-#include "SpinnerPair.h"
-#include "TrackBar.h"
-#include "frmMain.h"
-#include "vrLineMeter.h"
+#include "app/frmMain.h"
+#include "core/Fonts.h"
+#include "meter/vrLineMeter.h"
+#include "widgets/SpinnerPair.h"
+#include "widgets/TrackBar.h"
 
 #include <QApplication>
 #include <QInputDialog>
@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <array>
 #include <cmath>
 #include <memory>
 
@@ -37,6 +38,9 @@ private Q_SLOTS:
     void dialogUnchangedText();
     void levelLabelsOpenNothing();
     void realDialog();
+    void keysOpenDialog_data();
+    void keysOpenDialog();
+    void arabicReadsBack();
 
 private:
     // Answers the next dialog with `answer` (nothing = Cancel) and records what it was asked.
@@ -247,6 +251,19 @@ void tst_ValueEntry::dialogTexts_data()
                                         << "0.005" << same;
     QTest::newRow("distance comma") << cm << "lblDistance"
                                     << "3.25" << 3.25;
+    const QString de = QStringLiteral("de_DE");
+    QTest::newRow("german 12,5") << de << "lblElecPower"
+                                 << "12,5" << 12.5;
+    QTest::newRow("german 12.5") << de << "lblElecPower"
+                                 << "12.5" << 12.5;
+    QTest::newRow("german exponent") << de << "lblElecPower"
+                                     << "2,5e1" << 25.0;
+    QTest::newRow("german blanks") << de << "lblDistance"
+                                   << " 3,25 " << 3.25;
+    QTest::newRow("german sensitivity") << de << "lblSpeakerSensitvity"
+                                        << "95.5" << 95.5;
+    QTest::newRow("arabic separator") << "ar_EG"
+                                      << "lblElecPower" << QString::fromUtf8("12\u066B5") << 12.5;
 }
 
 void tst_ValueEntry::dialogTexts()
@@ -376,6 +393,91 @@ void tst_ValueEntry::realDialog()
     });
     f->lblElecPowerDblClick();
     QCOMPARE(f->tbElecPower->position(), 42.5);
+}
+
+// Return, Enter and F2 on a focused slider open its dialog as a double-click on its label does;
+// with a modifier, or on another control, they open nothing.
+void tst_ValueEntry::keysOpenDialog_data()
+{
+    QTest::addColumn<QString>("slider");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("expected"); // NaN: no dialog
+
+    const int none = Qt::NoModifier;
+    const double no = std::nan("");
+    QTest::newRow("power Return") << "tbElecPower" << int(Qt::Key_Return) << none << "Puissance"
+                                  << "12.5" << 12.5;
+    QTest::newRow("power keypad Enter")
+        << "tbElecPower" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "Puissance"
+        << "12.5" << 12.5;
+    QTest::newRow("sensitivity F2") << "tbSpeakerSensitvity" << int(Qt::Key_F2) << none
+                                    << QString::fromUtf8("Sensibilit\u00e9") << "95.5" << 95.5;
+    QTest::newRow("distance Return") << "tbDistance" << int(Qt::Key_Return) << none << "Distance"
+                                     << "3" << 3.0;
+    QTest::newRow("distance F2") << "tbDistance" << int(Qt::Key_F2) << none << "Distance"
+                                 << "0.5" << 0.5;
+    QTest::newRow("ctrl Return") << "tbElecPower" << int(Qt::Key_Return) << int(Qt::ControlModifier)
+                                 << ""
+                                 << "50" << no;
+    QTest::newRow("shift F2") << "tbDistance" << int(Qt::Key_F2) << int(Qt::ShiftModifier) << ""
+                              << "50" << no;
+    QTest::newRow("Return on the log") << "reLog" << int(Qt::Key_Return) << none << ""
+                                       << "50" << no;
+}
+
+void tst_ValueEntry::keysOpenDialog()
+{
+    QFETCH(QString, slider);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, title);
+    QFETCH(QString, typed);
+    QFETCH(double, expected);
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+    auto *target = f->findChild<QWidget *>(slider);
+    QVERIFY(target);
+    target->setFocus();
+    QCOMPARE(QApplication::focusWidget(), target);
+    const std::array<double, 3> before = {
+        f->tbElecPower->position(), f->tbSpeakerSensitvity->position(), f->tbDistance->position()};
+    answer(typed);
+    QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    if (std::isnan(expected)) {
+        QCOMPARE(asked, 0);
+        QCOMPARE(f->tbElecPower->position(), before[0]);
+        QCOMPARE(f->tbSpeakerSensitvity->position(), before[1]);
+        QCOMPARE(f->tbDistance->position(), before[2]);
+        return;
+    }
+    QCOMPARE(asked, 1);
+    QCOMPARE(askedTitle, title);
+    auto *bar = qobject_cast<TrackBar *>(target);
+    QVERIFY(bar);
+    QCOMPARE(bar->position(), expected);
+    QCOMPARE(QApplication::focusWidget(), target); // the slider keeps the focus
+}
+
+// Under a locale with digits of its own, labels and the dialog's text use ASCII digits and the
+// locale's separator, and OK on the offered text reads it back.
+void tst_ValueEntry::arabicReadsBack()
+{
+    QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::Egypt));
+    f = std::make_unique<TForm1>();
+    const QString sep = QString::fromUtf8("\u066B");
+    QCOMPARE(f->findChild<QLabel *>("lblElecPower")->text(), QStringLiteral("10") + sep + "0 W");
+    f->tbElecPower->setPosition(12.34);
+    f->setInputQuery([this](const QString &, const QString &, const QString &initial) {
+        askedInitial = initial;
+        return std::optional<QString>(initial);
+    });
+    f->lblElecPowerDblClick();
+    QCOMPARE(askedInitial, QStringLiteral("12") + sep + "3");
+    QCOMPARE(f->tbElecPower->position(), 12.3);
+    QCOMPARE(f->findChild<QLabel *>("lblElecPower")->text(), QStringLiteral("12") + sep + "3 W");
 }
 
 QTEST_MAIN(tst_ValueEntry)

@@ -1,5 +1,5 @@
-#include "VersionInfo.h"
 #include "version.h"
+#include "widgets/VersionInfo.h"
 
 #include <QTest>
 

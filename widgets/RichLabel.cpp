@@ -1,4 +1,4 @@
-#include "RichLabel.h"
+#include "widgets/RichLabel.h"
 
 namespace wtd {
 

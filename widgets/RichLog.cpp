@@ -1,7 +1,8 @@
-#include "RichLog.h"
+#include "widgets/RichLog.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QClipboard>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPainter>
@@ -79,11 +80,11 @@ QString lineBreaksAsNewlines(QString text)
     return text;
 }
 
-// RTF's \fs is in half points; the log's font is given in pixels at the usual 96 per inch.
+// RTF's \fs is in half points; the log's font is given in pixels.
 int halfPointsOf(const QFont &f)
 {
     if (f.pixelSize() > 0)
-        return 2 * ((f.pixelSize() * 72 + 48) / 96);
+        return rtfHalfPointsForPixels(f.pixelSize());
     return std::max(1, qRound(f.pointSizeF() * 2));
 }
 
@@ -94,6 +95,20 @@ RichLog::RichLog(QWidget *parent)
 {
     document()->documentLayout()->registerHandler(kRuleType, new RuleObject(this));
     setDefaultTextColor(m_defaultTextColor);
+    setBackgroundColor(m_backgroundColor);
+    const auto touch = [this] { m_touched = true; };
+    connect(document(), &QTextDocument::contentsChanged, this, touch);
+    connect(this, &QTextEdit::cursorPositionChanged, this, touch);
+    connect(this, &QTextEdit::selectionChanged, this, touch);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, touch);
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, touch);
+}
+
+void RichLog::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange)
+        m_touched = true;
+    QTextEdit::changeEvent(event);
 }
 
 RichLog::~RichLog() = default;
@@ -209,6 +224,8 @@ RtfDocument RichLog::contentBetween(int from, int to) const
     RtfDocument doc;
     doc.fontFamily = font().family();
     doc.fontHalfPoints = halfPointsOf(font());
+    if (m_backgroundColor != clWhite)
+        doc.background = m_backgroundColor;
     std::optional<TColor> last = m_defaultTextColor;
     for (QTextBlock b = document()->findBlock(from); b.isValid() && b.position() <= to;
          b = b.next()) {
@@ -302,6 +319,14 @@ void RichLog::setDefaultTextColor(TColor colour)
     m_defaultTextColor = colour;
     QPalette p = palette();
     p.setColor(QPalette::Text, toQColor(colour));
+    setPalette(p);
+}
+
+void RichLog::setBackgroundColor(TColor colour)
+{
+    m_backgroundColor = colour;
+    QPalette p = palette();
+    p.setColor(QPalette::Base, toQColor(colour));
     setPalette(p);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Colors.h"
-#include "Rtf.h"
+#include "core/Colors.h"
+#include "core/Rtf.h"
 
 #include <QFlags>
 #include <QFont>
@@ -31,6 +31,13 @@ public:
     void endUpdate();
     bool isUpdating() const { return m_updateCount > 0; }
 
+    // Whether anything may have changed what the log shows since the last markUntouched(): an
+    // edit, a caret move, a selection, a scroll or a new font, by the user or by code. A writer
+    // that calls markUntouched() after its rewrite may skip the next identical rewrite while the
+    // log is untouched: it would change nothing on screen.
+    bool isTouched() const { return m_touched; }
+    void markUntouched() { m_touched = false; }
+
     // Removes content, selection and caret position; the style goes back to regular and the
     // alignment to left.
     void clear();
@@ -55,10 +62,15 @@ public:
 
     void setDefaultTextColor(wtd::TColor colour);
     wtd::TColor defaultTextColor() const { return m_defaultTextColor; }
+    // White by default. A copy as RTF carries any other background under its text, since a word
+    // processor's page is white and the colours are chosen for this one.
+    void setBackgroundColor(wtd::TColor colour);
+    wtd::TColor backgroundColor() const { return m_backgroundColor; }
 
     static QByteArrayList rtfMimeTypes();
 
 protected:
+    void changeEvent(QEvent *event) override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
     QMimeData *createMimeDataFromSelection() const override;
@@ -78,8 +90,10 @@ private:
     int m_updateCount = 0;
     bool m_clearedInUpdate = false;
     bool m_undoWasEnabled = true;
+    bool m_touched = true;
     ClipFormats m_clipboardFormats = {ClipFormat::PlainText, ClipFormat::Rtf, ClipFormat::Html};
     wtd::TColor m_defaultTextColor = wtd::clBlack;
+    wtd::TColor m_backgroundColor = wtd::clWhite;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(RichLog::ClipFormats)

@@ -1,4 +1,4 @@
-#include "ScrollStrip.h"
+#include "widgets/ScrollStrip.h"
 
 #include <QPainter>
 #include <QTimerEvent>

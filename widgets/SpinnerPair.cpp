@@ -1,4 +1,4 @@
-#include "SpinnerPair.h"
+#include "widgets/SpinnerPair.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -1,4 +1,4 @@
-#include "TrackBar.h"
+#include "widgets/TrackBar.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 using namespace wtd::trackbar;
 
@@ -68,6 +69,11 @@ public:
     {
         if (t == QAccessible::Value)
             return bar()->valueText();
+        if (t == QAccessible::Description && bar()->hasAccessibleValueText()) {
+            const QString own = QAccessibleWidget::text(t);
+            return own.isEmpty() ? bar()->valueText()
+                                 : bar()->valueText() + QStringLiteral(". ") + own;
+        }
         return QAccessibleWidget::text(t);
     }
 
@@ -110,13 +116,24 @@ TrackBar::TrackBar(QWidget *parent)
 
 QString TrackBar::valueText() const
 {
+    if (m_accessibleValueText)
+        return m_accessibleValueText();
     return locale().toString(m_position, 'g', 15);
+}
+
+void TrackBar::setAccessibleValueText(std::function<QString()> text)
+{
+    m_accessibleValueText = std::move(text);
 }
 
 void TrackBar::announcePosition()
 {
     QAccessibleValueChangeEvent event(this, m_position);
     QAccessible::updateAccessibility(&event);
+    if (m_accessibleValueText && QAccessible::isActive()) {
+        QAccessibleEvent described(this, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&described);
+    }
 }
 
 void TrackBar::setMinimum(double value)

@@ -1,10 +1,12 @@
 #pragma once
 
-#include "Colors.h"
-#include "TrackBarRules.h"
+#include "core/Colors.h"
+#include "widgets/TrackBarRules.h"
 
 #include <QString>
 #include <QWidget>
+
+#include <functional>
 
 // Vertical track bar holding a double Position: Minimum at the bottom, Maximum at the top, tick
 // marks labelled by ValueFormat beside the track. Drags report positionChanging for every change
@@ -57,8 +59,13 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
-    // The position as a screen reader reads it: the number in the widget's locale.
+    // The position as a screen reader reads it: the number in the widget's locale, or the text of
+    // the function set here (which may say what the position leads to). With a function set, the
+    // accessible description starts with that text too and is announced as changed with every move,
+    // so that bridges which carry no value text still let the reader hear it.
     QString valueText() const;
+    void setAccessibleValueText(std::function<QString()> text);
+    bool hasAccessibleValueText() const { return bool(m_accessibleValueText); }
 
 Q_SIGNALS:
     void positionChanging(double value);
@@ -102,6 +109,8 @@ private:
     int m_tickMarkSize = 10;
     wtd::TColor m_tickMarkColor = wtd::clWhite;
     wtd::TColor m_backgroundColor = 0x202020;
+
+    std::function<QString()> m_accessibleValueText;
 
     bool m_dragging = false;
     bool m_keyMoved = false; // a key stored a result not yet reported by positionChanged

@@ -1,6 +1,6 @@
-#include "TrackBarRules.h"
+#include "widgets/TrackBarRules.h"
 
-#include "Format.h"
+#include "core/Format.h"
 
 #include <algorithm>
 #include <cmath>

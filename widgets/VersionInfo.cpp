@@ -1,4 +1,4 @@
-#include "VersionInfo.h"
+#include "widgets/VersionInfo.h"
 
 #include "version.h"
 

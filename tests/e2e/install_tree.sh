@@ -43,5 +43,12 @@ svg=$prefix/share/icons/hicolor/scalable/apps/$id.svg
 [ -f "$svg" ] && grep -q "<svg" "$svg" || fail "no scalable icon"
 echo "PASS: icons 16, 24, 32, 48, 256 and scalable"
 
-strings -el "$bin" | grep -qx "$id" || fail "the program does not carry $id"
+man=$prefix/share/man/man1/WattsToDecibels.1.gz
+gzip -t "$man" 2>/dev/null && zcat "$man" | grep -q '^\.TH WATTSTODECIBELS 1 ' || fail "no manual page"
+for f in copyright changelog.gz; do
+    [ -f "$prefix/share/doc/wattstodecibels/$f" ] || fail "no share/doc/wattstodecibels/$f"
+done
+echo "PASS: manual page, copyright and changelog"
+
+grep -qx "$id" <<<"$(strings -el "$bin")" || fail "the program does not carry $id"
 echo "PASS: the program names $id as its desktop file"

@@ -4,22 +4,25 @@
 set -euo pipefail
 prog=${1:?program}
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "needs xvfb and xdotool"; exit 1; }
-disp=":$((300 + RANDOM % 600))"
-Xvfb "$disp" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
+source "$(dirname "$0")/../../scripts/xvfb.sh"
+tmp=$(mktemp -d)
+xvfb_pid=
 app=
-cleanup() { [ -n "$app" ] && kill "$app" 2>/dev/null; kill "$xvfb" 2>/dev/null; true; }
+cleanup() {
+    [ -n "$app" ] && kill "$app" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    rm -rf "$tmp"
+}
 trap cleanup EXIT
-export DISPLAY=$disp
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-env -u QT_QPA_PLATFORM "$prog" >/tmp/wtd-e2e.log 2>&1 &
+start_xvfb
+env -u QT_QPA_PLATFORM "$prog" >"$tmp/program.log" 2>&1 &
 app=$!
 wid=
 for _ in $(seq 200); do
     wid=$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | tail -n 1) && [ -n "$wid" ] && break
     sleep 0.1
 done
-[ -n "$wid" ] || { echo "FAIL: no window"; cat /tmp/wtd-e2e.log; exit 1; }
+[ -n "$wid" ] || { echo "FAIL: no window"; cat "$tmp/program.log"; exit 1; }
 name=$(xdotool getwindowname "$wid")
 case "$name" in
     "WattsToDecibels - "*) echo "PASS: title '$name'" ;;

@@ -1,7 +1,7 @@
-#include "Fonts.h"
-#include "TrackBar.h"
-#include "frmMain.h"
-#include "vrLineMeter.h"
+#include "app/frmMain.h"
+#include "core/Fonts.h"
+#include "meter/vrLineMeter.h"
+#include "widgets/TrackBar.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -151,9 +151,13 @@ void tst_AccessibilityEvents::changedTextsAreAnnounced()
     // The value labels and a description whose text changed: the reader can speak the new one.
     for (QLabel *l : {f->lblElecPower, f->lblSPL_1W_1m, f->lblSPL_1W_Xm, f->lblSPL_1W_1m_desc})
         QVERIFY2(received(QAccessible::NameChanged, l), qPrintable(l->objectName()));
-    // The level meters announce their new Value.
+    // The meters announce their new level, the power meter its band's.
+    QCOMPARE(valuesFrom(f->vrScalePower), QList<double> {20});
     QCOMPARE(valuesFrom(f->vrScaleSPL_1m), QList<double> {f->levels().SplAt1m});
     QCOMPARE(valuesFrom(f->vrScaleSPL_Xm), QList<double> {f->levels().SplAtDistance});
+    // The moved slider's description, which starts with its value and the levels, is new.
+    QVERIFY(received(QAccessible::DescriptionChanged, f->tbElecPower));
+    QVERIFY(!received(QAccessible::DescriptionChanged, f->tbDistance));
 }
 
 void tst_AccessibilityEvents::tabOrderAsAnnounced()

@@ -1,8 +1,9 @@
-#include "Fonts.h"
-#include "Levels.h"
-#include "LogClipboard.h"
-#include "LogContent.h"
-#include "RichLog.h"
+#include "app/LogClipboard.h"
+#include "app/LogWriter.h"
+#include "core/Fonts.h"
+#include "core/Levels.h"
+#include "core/LogContent.h"
+#include "widgets/RichLog.h"
 
 #include <QProcess>
 #include <QStandardPaths>

@@ -18,9 +18,4 @@ std::optional<double> parseLocaleNumber(QStringView text, const QLocale &locale 
 // alone.
 QString swapFirstOtherSeparator(QString text, const QLocale &locale = QLocale());
 
-// The distance spinner's steps: tenths below 1 m, whole metres from 1 m on, 0.1 m as the first step
-// up.
-double distanceStepUp(double p);
-double distanceStepDown(double p);
-
 } // namespace wtd

@@ -1,7 +1,6 @@
-#include "LogContent.h"
+#include "core/LogContent.h"
 
-#include "Format.h"
-#include "RichLog.h"
+#include "core/Format.h"
 
 #include <cmath>
 
@@ -76,25 +75,41 @@ QList<LogElement> logElements(const LevelValues &v, const QLocale &locale)
     };
 }
 
-void writeLog(RichLog &log, const LevelValues &levels, const QLocale &locale)
+RtfDocument logDocument(const QList<LogElement> &elements, const QString &fontFamily,
+                        int fontHalfPoints, TColor defaultColour, TColor background)
 {
-    const QList<LogElement> elements = logElements(levels, locale);
-    log.beginUpdate();
-    log.clear();
+    RtfDocument doc;
+    doc.fontFamily = fontFamily;
+    doc.fontHalfPoints = fontHalfPoints;
+    if (background != clWhite)
+        doc.background = background;
+    std::optional<TColor> last = defaultColour;
+    const auto paragraphEnd = [&] { appendRtfText(doc.runs, u"\n", last); };
     for (const LogElement &e : elements) {
         switch (e.kind) {
-        case LogElement::Kind::Run:
-            log.appendRun(e.text, e.colour);
+        case LogElement::Kind::Run: {
+            // A line break inside a run's text ends a paragraph as RichLog::appendRun does.
+            QString text = e.text;
+            text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+            text.replace(u'\r', u'\n');
+            const QStringList pieces = text.split(u'\n');
+            for (qsizetype i = 0; i < pieces.size(); ++i) {
+                if (i > 0)
+                    paragraphEnd();
+                if (!pieces[i].isEmpty()) {
+                    appendRtfText(doc.runs, pieces[i], e.colour);
+                    last = e.colour;
+                }
+            }
             break;
+        }
         case LogElement::Kind::LineBreak:
-            log.appendLineBreak();
-            break;
-        case LogElement::Kind::Rule:
-            log.appendRule(e.colour, e.penWidth, e.penStyle);
+        case LogElement::Kind::Rule: // a rule is not drawn in RTF; it ends its line
+            paragraphEnd();
             break;
         }
     }
-    log.endUpdate();
+    return doc;
 }
 
 } // namespace wtd

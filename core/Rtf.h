@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Colors.h"
+#include "core/Colors.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -26,15 +26,23 @@ struct RtfDocument
     QString fontFamily;      // the document's font; empty when unknown
     int fontHalfPoints = 24; // RTF's \fs unit; 24 (12 pt) is RTF's own default
     QList<RtfRun> runs;      // consecutive runs never share a colour (see appendRtfText)
+    // Shading under every character; none leaves the reader's page (white) showing.
+    std::optional<TColor> background;
 
     QString plainText() const; // the runs' texts, '\n' for paragraph ends
 };
+
+// RTF's \fs unit (half points) for a font given in pixels at the usual 96 per inch.
+int rtfHalfPointsForPixels(int pixels);
 
 // Appends `text` to `runs`, joining it to the last run when the colours are equal, so that equal
 // content always gives equal run lists.
 void appendRtfText(QList<RtfRun> &runs, QStringView text, std::optional<TColor> colour);
 
-// Valid RTF: one font, a colour table of the colours used, \cfN for every run, \par for every '\n'.
+// Valid RTF: one sans-serif font (\fswiss, so that a reader without it takes its own sans-serif
+// face), a colour table of the colours used, \cfN for every run, \par for every '\n', and a
+// background as character shading (\chcbpat, which Word and LibreOffice draw) with the same
+// colour as highlight (\highlight, for RichEdit-based readers).
 // The output is 7-bit ASCII: '\', '{' and '}' are escaped, other characters beyond ASCII are
 // written as \uN with '?' as the fallback. No terminating NUL.
 QByteArray writeRtf(const RtfDocument &doc);

@@ -1,6 +1,5 @@
-#include "Fonts.h"
+#include "core/Fonts.h"
 
-#include <QFont>
 #include <QFontDatabase>
 #include <QStringList>
 
@@ -30,6 +29,14 @@ void registerFonts()
                                {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
                                {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+}
+
+QFont layoutFont(const QString &family, int pixelSize, bool bold)
+{
+    QFont font(family);
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
 }
 
 } // namespace wtd

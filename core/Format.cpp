@@ -1,42 +1,47 @@
-#include "Format.h"
+#include "core/Format.h"
 
 namespace wtd {
 
 namespace {
 
-QLocale withoutGroups(const QLocale &locale)
+// Digits, sign and exponent are always ASCII, spelt as in the C locale; only the decimal separator
+// is the locale's. Locales with digits of their own (Arabic) or a minus sign of their own thus get
+// texts that parseLocaleNumber reads back. QLocale rounds halves away from zero and, in the C
+// locale, writes no group separator.
+QString number(double v, QChar conversion, int precision, const QString &decimalPoint)
 {
-    QLocale l = locale;
-    l.setNumberOptions(l.numberOptions() | QLocale::OmitGroupSeparator);
-    return l;
-}
-
-QString number(double v, QChar conversion, int precision, const QLocale &l)
-{
+    const QLocale c = QLocale::c();
+    QString s;
     switch (conversion.unicode()) {
     case 'f':
-        return l.toString(v, 'f', precision < 0 ? 2 : precision);
+        s = c.toString(v, 'f', precision < 0 ? 2 : precision);
+        break;
     case 'e':
-        return l.toString(v, 'e', precision < 0 ? 6 : precision);
+        s = c.toString(v, 'e', precision < 0 ? 6 : precision);
+        break;
     case 'g':
-        return l.toString(v, 'g', precision < 0 ? 15 : (precision == 0 ? 1 : precision));
+        s = c.toString(v, 'g', precision < 0 ? 15 : (precision == 0 ? 1 : precision));
+        break;
     case 'd':
-        return l.toString(static_cast<qlonglong>(v));
+        return c.toString(static_cast<qlonglong>(v));
     default:
         return {};
     }
+    if (decimalPoint != QLatin1String("."))
+        s.replace(u'.', decimalPoint);
+    return s;
 }
 
 } // namespace
 
 QString formatFixed(double value, int decimals, const QLocale &locale)
 {
-    return withoutGroups(locale).toString(value, 'f', decimals);
+    return number(value, u'f', decimals, locale.decimalPoint());
 }
 
 QString format(QStringView pattern, std::initializer_list<FormatArg> args, const QLocale &locale)
 {
-    const QLocale l = withoutGroups(locale);
+    const QString decimalPoint = locale.decimalPoint();
     QString out;
     out.reserve(pattern.size() + 16);
     auto arg = args.begin();
@@ -84,7 +89,7 @@ QString format(QStringView pattern, std::initializer_list<FormatArg> args, const
                 ok = true;
             } else if ((conv == u'f' || conv == u'e' || conv == u'g' || conv == u'd')
                        && std::holds_alternative<double>(*arg)) {
-                piece = number(std::get<double>(*arg), conv, precision, l);
+                piece = number(std::get<double>(*arg), conv, precision, decimalPoint);
                 ok = true;
             }
         }

@@ -1,8 +1,8 @@
-#include "NumberParse.h"
+#include "core/NumberParse.h"
 
-#include <cerrno>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
+#include <limits>
 #include <string>
 
 namespace wtd {
@@ -29,9 +29,13 @@ std::optional<double> parseLocaleNumber(QStringView text, const QLocale &locale)
     while (n > i && isBlank(text[n - 1]))
         --n;
 
-    std::string ascii; // the number re-spelt for strtod in the C locale
+    // The number re-spelt in ASCII with a point, read by from_chars: nothing here depends on the C
+    // library's locale, which the application sets from the environment.
+    std::string ascii;
     ascii.reserve(size_t(n - i) + 1);
-    if (i < n && (text[i] == u'+' || text[i] == u'-'))
+    if (i < n && text[i] == u'+')
+        ++i; // from_chars takes no plus sign on the mantissa
+    else if (i < n && text[i] == u'-')
         ascii += char(text[i++].unicode());
     qsizetype mantissaDigits = 0;
     while (i < n && isDigit(text[i])) {
@@ -64,10 +68,13 @@ std::optional<double> parseLocaleNumber(QStringView text, const QLocale &locale)
     if (i != n)
         return std::nullopt;
 
-    errno = 0;
-    char *end = nullptr;
-    const double v = std::strtod(ascii.c_str(), &end);
-    if (end != ascii.c_str() + ascii.size() || errno == ERANGE || !std::isfinite(v))
+    double v = 0;
+    const char *const end = ascii.data() + ascii.size();
+    const auto [ptr, ec] = std::from_chars(ascii.data(), end, v, std::chars_format::general);
+    if (ec != std::errc() || ptr != end || !std::isfinite(v))
+        return std::nullopt;
+    // A result too small for a normal double is an underflow, refused as the overflow is.
+    if (v != 0 && std::abs(v) < std::numeric_limits<double>::min())
         return std::nullopt;
     return v;
 }
@@ -86,24 +93,6 @@ QString swapFirstOtherSeparator(QString text, const QLocale &locale)
             text[at] = u',';
     }
     return text;
-}
-
-double distanceStepUp(double p)
-{
-    if (p < 0.1)
-        return 0.1;
-    if (p < 1)
-        return p + 0.1;
-    return p + 1;
-}
-
-double distanceStepDown(double p)
-{
-    if (p == 1)
-        return 0.9;
-    if (p < 1)
-        return p - 0.1;
-    return p - 1;
 }
 
 } // namespace wtd

@@ -1,4 +1,4 @@
-#include "Levels.h"
+#include "core/Levels.h"
 
 #include <cmath>
 

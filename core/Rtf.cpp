@@ -1,4 +1,4 @@
-#include "Rtf.h"
+#include "core/Rtf.h"
 
 #include <QHash>
 
@@ -16,6 +16,11 @@ QString RtfDocument::plainText() const
     for (const RtfRun &r : runs)
         s += r.text;
     return s;
+}
+
+int rtfHalfPointsForPixels(int pixels)
+{
+    return 2 * ((pixels * 72 + 48) / 96);
 }
 
 void appendRtfText(QList<RtfRun> &runs, QStringView text, std::optional<TColor> colour)
@@ -69,10 +74,12 @@ QByteArray writeRtf(const RtfDocument &doc)
         if (r.colour && !table.contains(*r.colour))
             table.append(*r.colour);
     }
+    if (doc.background && !table.contains(*doc.background))
+        table.append(*doc.background);
 
     QByteArray out;
     out.reserve(256 + doc.runs.size() * 16 + doc.plainText().size() * 2);
-    out += "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl{\\f0\\fnil\\fcharset0 ";
+    out += "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl{\\f0\\fswiss\\fcharset0 ";
     appendEscaped(out, doc.fontFamily, false);
     out += ";}}\r\n{\\colortbl ;";
     for (TColor c : table) {
@@ -86,6 +93,13 @@ QByteArray writeRtf(const RtfDocument &doc)
     }
     out += "}\r\n\\pard\\plain\\f0\\fs";
     appendNumber(out, std::max(1, doc.fontHalfPoints));
+    if (doc.background) {
+        const int index = int(table.indexOf(*doc.background)) + 1;
+        out += "\\chshdng0\\chcbpat";
+        appendNumber(out, index);
+        out += "\\highlight";
+        appendNumber(out, index);
+    }
     int current = -1;
     for (const RtfRun &r : doc.runs) {
         const int index = r.colour ? int(table.indexOf(*r.colour)) + 1 : 0;

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QByteArray>
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+
+class TForm1;
+
+namespace wtd {
+
+// What the command line asks for. The values start as the window's own at start-up.
+struct StartOptions
+{
+    enum class Print { None, Text, Rtf, Json };
+
+    double power = 10;       // W
+    double sensitivity = 90; // dB SPL at 1 W and 1 m
+    double distance = 2;     // m
+    bool isRange1000 = false;
+    Print print = Print::None;
+};
+
+struct CommandLine
+{
+    enum class Action { OpenWindow, Print, Help, Version, Error };
+
+    Action action = Action::OpenWindow;
+    StartOptions options;
+    QString error; // one line naming the option and what it accepts, for Action::Error
+};
+
+// Reads `arguments` (the program name first). Numbers are read as the value dialogs read them, in
+// `locale`, and must lie in the slider's range. Qt's own window-system options (-platform, -style,
+// ...) are left to QApplication and pass unread. Needs no application object.
+CommandLine parseCommandLine(const QStringList &arguments, const QLocale &locale = QLocale());
+
+// The text of --help.
+QString commandLineHelp();
+
+// What --print writes: the log's lines with LF ends, the coloured copy's RTF, or the figures as one
+// JSON object. Levels and texts come from the same functions as the window's.
+QByteArray printedLevels(const StartOptions &options, const QLocale &locale = QLocale());
+
+// Puts the values into a window that has just started, as the user would: the range switch first,
+// then each value as if typed into its dialog.
+void applyStartOptions(TForm1 &form, const StartOptions &options);
+
+// The whole run for everything but the window: help, version, print or an error. Writes to standard
+// output or standard error and gives the exit status.
+int runWithoutWindow(int &argc, char **argv, const CommandLine &commandLine);
+
+} // namespace wtd

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "core/LogContent.h"
+
+class RichLog;
+
+namespace wtd {
+
+// Rewrites the whole log with logElements() inside one update bracket.
+void writeLog(RichLog &log, const LevelValues &levels, const QLocale &locale = QLocale());
+// Rewrites the whole log with `elements` inside one update bracket.
+void writeLog(RichLog &log, const QList<LogElement> &elements);
+
+} // namespace wtd

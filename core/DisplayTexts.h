@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/Colors.h"
+#include "core/Levels.h"
+
+#include <QLocale>
+#include <QString>
+
+namespace wtd {
+
+// A level at or above this many dB SPL is drawn in red on its meter.
+inline constexpr double kLoudLevelDb = 120;
+
+// The colour of a level meter's bar for `level`.
+constexpr TColor levelColor(double level)
+{
+    return level >= kLoudLevelDb ? clRed : clLime;
+}
+
+// The texts a change of the inputs writes on the window. A carriage return in a caption is a line
+// break on screen.
+struct DisplayTexts
+{
+    QString power;                // lblElecPower
+    QString sensitivity;          // lblSpeakerSensitvity
+    QString distance;             // lblDistance
+    QString distanceDescription;  // lblDistance_desc
+    QString level1mDescription;   // lblSPL_1W_1m_desc
+    QString levelXmDescription;   // lblSPL_1W_Xm_desc
+    QString distanceMeterCaption; // vrScaleSPL_Xm's caption
+    QString level1m;              // lblSPL_1W_1m
+    QString levelXm;              // lblSPL_1W_Xm
+
+    friend bool operator==(const DisplayTexts &, const DisplayTexts &) = default;
+};
+
+// The texts for `levels`, numbers in `locale`. Without levels (zero power) the two level labels
+// read "-".
+DisplayTexts displayTexts(const LevelValues &levels, bool hasLevels,
+                          const QLocale &locale = QLocale());
+
+} // namespace wtd

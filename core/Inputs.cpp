@@ -1,0 +1,89 @@
+#include "core/Inputs.h"
+
+namespace wtd {
+
+double distanceStepUp(double p)
+{
+    if (p < 0.1)
+        return 0.1;
+    if (p < 1)
+        return p + 0.1;
+    return p + 1;
+}
+
+double distanceStepDown(double p)
+{
+    if (p == 1)
+        return 0.9;
+    if (p < 1)
+        return p - 0.1;
+    return p - 1;
+}
+
+namespace {
+
+double powerStepUp(double p)
+{
+    return p + 1;
+}
+double powerStepDown(double p)
+{
+    return p - 1;
+}
+double sensitivityStepUp(double p)
+{
+    return p + 0.1;
+}
+double sensitivityStepDown(double p)
+{
+    return p - 0.1;
+}
+
+// clang-format off
+const std::array<InputColumn, 3> kColumns {{
+    {Input::Power, &LevelValues::ElecPower,
+     "tbElecPower", "VrSpinner1", "lblElecPower", "Label4",
+     {16, 16, 225, 26}, u"Power amplifier (PA)\r(Watts)",
+     {16, 56, 87, 419}, {16, 475}, {103, 480, 138, 42}, u"100,0 W", clLime, 0x202020,
+     0, 100, 5, 10, 1, u"%g W", 15, clLime,
+     powerStepUp, powerStepDown,
+     u"Puissance", u"Watts (xx.x) :",
+     u"Amplifier power", u"Electrical power the amplifier applies to the speaker, in watts",
+     u"Amplifier power up and down", u"Raises or lowers the power by 1 W",
+     u"Amplifier power; double-click to type a value"},
+    {Input::Sensitivity, &LevelValues::SpeakerSensitivity,
+     "tbSpeakerSensitvity", "VrSpinner2", "lblSpeakerSensitvity", "Label5",
+     {247, 16, 130, 26}, u"Speaker Sensitivity\r(dB SPL / 1 W / 1m)",
+     {247, 56, 130, 419}, {247, 475}, {264, 475, 113, 47}, u"90,0 dB", clYellow, clBlack,
+     80, 110, 1, 90, 10, u"%g dB", 24, clYellow,
+     sensitivityStepUp, sensitivityStepDown,
+     u"Sensibilit\u00e9", u"dB SPL (xx.x):",
+     u"Speaker sensitivity", u"Level the speaker gives with 1 W at 1 m, in dB SPL",
+     u"Speaker sensitivity up and down", u"Raises or lowers the sensitivity by 0.1 dB",
+     u"Speaker sensitivity; double-click to type a value"},
+    {Input::Distance, &LevelValues::SpeakerDistance,
+     "tbDistance", "VrSpinner3", "lblDistance", "lblDistance_desc",
+     {528, 16, 130, 26}, u"Speaker Distance (SD)\r(meters)",
+     {528, 56, 130, 419}, {528, 475}, {544, 475, 114, 47}, u"2 m", clYellow, clBlack,
+     0.01, 100, 5, 2, 1, u"%.0f m", 24, clYellow,
+     distanceStepUp, distanceStepDown,
+     u"Distance", u"M\u00e8tres (xx.x) :",
+     u"Speaker distance", u"Listening distance from the speaker, in metres",
+     u"Speaker distance up and down", u"Steps the listening distance up or down",
+     u"Speaker distance; double-click to type a value"},
+}};
+// clang-format on
+
+} // namespace
+
+const std::array<InputColumn, 3> &inputColumns()
+{
+    return kColumns;
+}
+
+const InputColumn &inputColumn(Input input)
+{
+    return kColumns[static_cast<std::size_t>(input)];
+}
+
+} // namespace wtd

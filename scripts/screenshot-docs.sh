@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Remakes the README's screenshot (docs/screenshot.png): the program on a private Xvfb screen at scale
+# 1 in an English point locale, started with a few values from its command line, its window captured
+# with ImageMagick's import (no window manager, so the window without a frame).
+# Usage: scripts/screenshot-docs.sh [program [output.png]]
+# Needs xvfb, xdotool and imagemagick (apt-get install xvfb xdotool imagemagick).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+prog=${1:-$root/build/WattsToDecibels}
+out=${2:-$root/docs/screenshot.png}
+for tool in Xvfb xdotool import; do
+    command -v "$tool" >/dev/null || { echo "needs $tool (apt-get install xvfb xdotool imagemagick)" >&2; exit 1; }
+done
+[ -x "$prog" ] || { echo "no program at $prog: build it first (./run or scripts/build.sh build)" >&2; exit 1; }
+
+fifo=$(mktemp -u)
+mkfifo "$fifo"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+xvfb=$!
+app=
+trap '[ -n "$app" ] && kill "$app" 2>/dev/null; kill "$xvfb" 2>/dev/null; rm -f "$fifo"' EXIT
+read -r num <"$fifo"
+[ -n "$num" ] || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$num"
+
+env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY -u QT_SCALE_FACTOR LC_ALL=C.UTF-8 \
+    "$prog" --power 40 --sensitivity 92 --distance 3 >/dev/null 2>&1 &
+app=$!
+wid=
+for _ in $(seq 200); do
+    wid=$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | tail -n 1) && [ -n "$wid" ] && break
+    sleep 0.1
+done
+[ -n "$wid" ] || { echo "no window appeared" >&2; exit 1; }
+sleep 1 # the first frames painted
+mkdir -p "$(dirname "$out")"
+import -window "$wid" -strip -define png:exclude-chunks=date,time "$out"
+echo "saved $out"

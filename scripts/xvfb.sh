@@ -1,0 +1,26 @@
+# Sourced by the scripts and end-to-end tests that need an X server. start_xvfb starts Xvfb on a
+# display number it picks itself among the free ones (-displayfd), waits until the server says it is
+# ready, exports DISPLAY and sets xvfb_pid; the caller kills xvfb_pid when done.
+# Optional argument: the screen, default 1280x1024x24.
+start_xvfb() {
+    local dir number=
+    dir=$(mktemp -d)
+    Xvfb -displayfd 3 -screen 0 "${1:-1280x1024x24}" -nolisten tcp 3>"$dir/display" >/dev/null 2>&1 &
+    xvfb_pid=$!
+    # Xvfb writes the display number and a line feed once it accepts clients.
+    for _ in $(seq 300); do
+        if [ "$(wc -l <"$dir/display")" -ge 1 ]; then
+            number=$(head -n 1 "$dir/display")
+            break
+        fi
+        kill -0 "$xvfb_pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    rm -rf "$dir"
+    if [ -z "$number" ]; then
+        kill "$xvfb_pid" 2>/dev/null || true
+        echo "Xvfb did not start" >&2
+        return 1
+    fi
+    export DISPLAY=":$number"
+}

@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# The about box on a desktop with a window manager (openbox): its outer frame, title bar included,
+# is centred on the screen, and the box asks the manager for no close, minimise or maximise button.
+set -euo pipefail
+prog=${1:?program}
+for tool in Xvfb openbox xdotool xprop xwininfo; do
+    command -v "$tool" >/dev/null || { echo "needs $tool (scripts/deps.sh)"; exit 1; }
+done
+tmp=$(mktemp -d)
+xvfb= wm= app=
+cleanup() {
+    for p in $app $wm $xvfb; do kill "$p" 2>/dev/null || true; done
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display and writes its number once it accepts clients.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
+[ -s "$tmp/display" ] || { echo "FAIL: Xvfb did not start"; cat "$tmp/xvfb.log"; exit 1; }
+export DISPLAY=":$(cat "$tmp/display")"
+# No user configuration: openbox as Debian ships it.
+XDG_CONFIG_HOME="$tmp" HOME="$tmp" openbox >"$tmp/openbox.log" 2>&1 &
+wm=$!
+for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+done
+
+env -u QT_QPA_PLATFORM "$prog" >"$tmp/app.log" 2>&1 &
+app=$!
+wid=
+for _ in $(seq 200); do
+    wid=$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | head -n 1) && [ -n "$wid" ] && break
+    sleep 0.1
+done
+[ -n "$wid" ] || { echo "FAIL: no main window"; cat "$tmp/app.log"; exit 1; }
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+menu=$((HEIGHT - 642))
+# "Help > About...": open File, move right twice to Help, take its last entry.
+xdotool mousemove --window "$wid" 16 $((menu / 2)) click 1
+sleep 0.5
+xdotool key Right Right
+sleep 0.3
+xdotool key Up Return
+
+box=
+for _ in $(seq 100); do
+    box=$(xdotool search --onlyvisible --name '^A propos' 2>/dev/null | head -n 1) && [ -n "$box" ] && break
+    sleep 0.1
+done
+[ -n "$box" ] || { echo "FAIL: the about box did not open"; cat "$tmp/app.log"; exit 1; }
+
+# The frame: the client's place on the root window grown by the manager's frame extents.
+frame_of() {
+    local info ext l r t b x y w h
+    info=$(xwininfo -id "$box")
+    x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+    y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+    w=$(sed -n 's/.*Width: *//p' <<<"$info")
+    h=$(sed -n 's/.*Height: *//p' <<<"$info")
+    ext=$(xprop -id "$box" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ' ')
+    [ -n "$ext" ] || return 1
+    IFS=, read -r l r t b <<<"$ext"
+    echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b)) $t"
+}
+centred=
+for _ in $(seq 50); do
+    if frame=$(frame_of); then
+        read -r fx fy fw fh title <<<"$frame"
+        dx=$((2 * fx + fw - 1280)); dy=$((2 * fy + fh - 1024))
+        if [ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ]; then centred=1; break; fi
+    fi
+    sleep 0.1
+done
+[ -n "$centred" ] || { echo "FAIL: about box frame ${frame:-unknown} (x y width height title) is not centred on 1280x1024"; exit 1; }
+[ "$title" -gt 0 ] || { echo "FAIL: no title bar (frame extents top $title)"; exit 1; }
+echo "PASS: frame ${fw}x${fh} at $fx,$fy (title bar $title px) is centred on 1280x1024"
+
+# The box asks for a title bar and no buttons: Motif function hints holding neither close (0x20),
+# minimise (0x08) nor maximise (0x10), nor "all" (0x01). openbox keeps its close and minimise
+# buttons whatever these say (it ignores those two hints by design) but drops maximise, which the
+# fixed size forbids as well.
+read -r mwm_flags mwm_functions _ < <(xprop -id "$box" _MOTIF_WM_HINTS | sed -n 's/.*= *//p' | tr -d ',')
+[ -n "${mwm_flags:-}" ] && (( mwm_flags & 1 )) && (( (mwm_functions & 0x39) == 0 )) \
+    || { echo "FAIL: Motif hints $(xprop -id "$box" _MOTIF_WM_HINTS)"; exit 1; }
+echo "PASS: the box asks for no close, minimise or maximise (Motif functions $mwm_functions)"
+actions=$(xprop -id "$box" _NET_WM_ALLOWED_ACTIONS)
+grep -q _NET_WM_ACTION_MOVE <<<"$actions" || { echo "FAIL: no allowed actions read: $actions"; exit 1; }
+if grep -q "_NET_WM_ACTION_MAXIMIZE" <<<"$actions"; then
+    echo "FAIL: the manager offers to maximise: $actions"; exit 1
+fi
+echo "PASS: openbox offers no maximise"
+
+# OK closes the box; the main window stays.
+xdotool key Return
+for _ in $(seq 50); do xdotool search --onlyvisible --name '^A propos' >/dev/null 2>&1 || break; sleep 0.1; done
+if xdotool search --onlyvisible --name '^A propos' >/dev/null 2>&1; then echo "FAIL: still open after Return"; exit 1; fi
+kill -0 "$app" || { echo "FAIL: the program ended"; exit 1; }
+echo "PASS: Return closed the box"

@@ -1,0 +1,411 @@
+#include "app/CommandLine.h"
+#include "app/frmMain.h"
+#include "core/Fonts.h"
+#include "core/LogContent.h"
+#include "version.h"
+#include "widgets/RichLog.h"
+#include "widgets/TrackBar.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMimeData>
+#include <QProcess>
+#include <QRadioButton>
+#include <QTest>
+
+#include <cmath>
+
+using namespace wtd;
+
+namespace {
+
+struct Run
+{
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// The program as a script starts it: no display, and a platform that would abort the program if
+// it loaded any window system at all.
+Run runProgram(const QStringList &args, const QString &locale)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("no-such-platform"));
+    env.insert(QStringLiteral("LC_ALL"), locale);
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(WTD_PROGRAM), args);
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
+        return {};
+    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+}
+
+const QByteArray kTitle = " -----  All results shown here are purely theorical ! -----\n\n";
+
+const QByteArray kStartText = kTitle
+    + "Elec power (applied to speaker) = 10.0 W - [4.47 Vrms / 2 ohms] - [6.32 Vrms / 4 ohms] - "
+      "[8.94 Vrms / 8 ohms] - [12.65 Vrms / 16 ohms]\n"
+      "Speaker Sensitivity = 90.0 dB SPL / 1 W / 1 m\n"
+      " > Sound Pressure Level at 1,00 m = 100.0 dB SPL  (with 10 W applied to speaker)\n"
+      " > Sound Pressure Level at 2.00 m = 94.0 dB SPL  (with 10 W applied to speaker - "
+      "Attenuation 6.0 dB / 1 m ref.)\n";
+
+const QByteArray kStartJson =
+    "{\"power_w\": 10.0, \"sensitivity_db\": 90.0, \"distance_m\": 2.0, \"spl_1m_db\": 100.0, "
+    "\"spl_distance_db\": 93.97940008672037, \"attenuation_db\": 6.020599913279624, \"vrms\": "
+    "{\"2\": 4.47213595499958, \"4\": 6.324555320336759, \"8\": 8.94427190999916, \"16\": "
+    "12.649110640673518}}\n";
+
+const QString kPoint = QStringLiteral("C.UTF-8");
+const QString kComma = QStringLiteral("de_DE.UTF-8");
+
+} // namespace
+
+class tst_CommandLine : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void printAndVersion_data();
+    void printAndVersion();
+    void help();
+    void refused_data();
+    void refused();
+    void rangesAreTheSliders_data();
+    void rangesAreTheSliders();
+    void printMatchesWindowCopies_data();
+    void printMatchesWindowCopies();
+    void startValuesAsTypedInDialogs_data();
+    void startValuesAsTypedInDialogs();
+};
+
+void tst_CommandLine::initTestCase()
+{
+    registerFonts();
+}
+
+void tst_CommandLine::printAndVersion_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("out");
+
+    const QByteArray version = "WattsToDecibels " WTD_VERSION_STRING "\n";
+    QTest::newRow("version") << kPoint << QStringList {"--version"} << version;
+    QTest::newRow("version -v, comma") << kComma << QStringList {"-v"} << version;
+    QTest::newRow("text at start") << kPoint << QStringList {"--print", "text"} << kStartText;
+    QTest::newRow("json at start") << kPoint << QStringList {"--print=json"} << kStartJson;
+    QTest::newRow("json at start, comma")
+        << kComma << QStringList {"--print", "json"} << kStartJson;
+    QTest::newRow("text, comma, both separators")
+        << kComma << QStringList {"--power", "12,5", "--distance", "0.5", "--print", "text"}
+        << kTitle
+            + "Elec power (applied to speaker) = 12,5 W - [5,00 Vrms / 2 ohms] - [7,07 Vrms / "
+              "4 ohms] - [10,00 Vrms / 8 ohms] - [14,14 Vrms / 16 ohms]\n"
+              "Speaker Sensitivity = 90,0 dB SPL / 1 W / 1 m\n"
+              " > Sound Pressure Level at 1,00 m = 101,0 dB SPL  (with 13 W applied to "
+              "speaker)\n"
+              " > Sound Pressure Level at 0,50 m = 107,0 dB SPL  (with 13 W applied to "
+              "speaker - Attenuation -6,0 dB / 1 m ref.)\n";
+    QTest::newRow("json, comma, below 1 m")
+        << kComma << QStringList {"--power",    "0,5", "--sensitivity", " 1e2 ",
+                                  "--distance", "0,5", "--print",       "json"}
+        << QByteArray("{\"power_w\": 0.5, \"sensitivity_db\": 100.0, \"distance_m\": 0.5, "
+                      "\"spl_1m_db\": 96.98970004336019, \"spl_distance_db\": 103.01029995663981, "
+                      "\"attenuation_db\": -6.020599913279624, \"vrms\": {\"2\": 1.0, \"4\": "
+                      "1.4142135623730951, \"8\": 2.0, \"16\": 2.8284271247461903}}\n");
+    QTest::newRow("json at 0 W") << kPoint << QStringList {"--power", "0", "--print", "json"}
+                                 << QByteArray("{\"power_w\": 0.0, \"sensitivity_db\": 90.0, "
+                                               "\"distance_m\": 2.0, \"spl_1m_db\": null, "
+                                               "\"spl_distance_db\": null, \"attenuation_db\": "
+                                               "null, \"vrms\": {\"2\": 0.0, \"4\": 0.0, \"8\": "
+                                               "0.0, \"16\": 0.0}}\n");
+    QTest::newRow("json at -0 W") << kPoint << QStringList {"--power", "-0", "--print", "json"}
+                                  << QByteArray("{\"power_w\": 0.0, \"sensitivity_db\": 90.0, "
+                                                "\"distance_m\": 2.0, \"spl_1m_db\": null, "
+                                                "\"spl_distance_db\": null, \"attenuation_db\": "
+                                                "null, \"vrms\": {\"2\": 0.0, \"4\": 0.0, \"8\": "
+                                                "0.0, \"16\": 0.0}}\n");
+    QTest::newRow("text at 0 W, 1 kW range, 100 m")
+        << kPoint
+        << QStringList {"--range", "1000", "--power", "0", "--distance", "100", "--print", "text"}
+        << kTitle
+            + "Elec power (applied to speaker) = 0.0 W - [0.00 Vrms / 2 ohms] - [0.00 Vrms / 4 "
+              "ohms] - [0.00 Vrms / 8 ohms] - [0.00 Vrms / 16 ohms]\n"
+              "Speaker Sensitivity = 90.0 dB SPL / 1 W / 1 m\n"
+              " > Sound Pressure Level at 1,00 m = - dB SPL  (with 0 W applied to speaker)\n"
+              " > Sound Pressure Level at 100.00 m = - dB SPL  (with 0 W applied to speaker - "
+              "Attenuation - dB / 1 m ref.)\n";
+    QTest::newRow("text, 1 kW") << kPoint << QStringList {"--range", "1000",    "--power",
+                                                          "1000",    "--print", "text"}
+                                << kTitle
+            + "Elec power (applied to speaker) = 1000.0 W - [44.72 Vrms / 2 ohms] - [63.25 "
+              "Vrms / 4 ohms] - [89.44 Vrms / 8 ohms] - [126.49 Vrms / 16 ohms]\n"
+              "Speaker Sensitivity = 90.0 dB SPL / 1 W / 1 m\n"
+              " > Sound Pressure Level at 1,00 m = 120.0 dB SPL  (with 1000 W applied to "
+              "speaker)\n"
+              " > Sound Pressure Level at 2.00 m = 114.0 dB SPL  (with 1000 W applied to "
+              "speaker - Attenuation 6.0 dB / 1 m ref.)\n";
+    QTest::newRow("rtf at start, comma")
+        << kComma << QStringList {"--print", "rtf", "--power", "10,0"}
+        << QByteArray("{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl{\\f0\\fswiss\\fcharset0 "
+                      "Tahoma;}}\r\n{\\colortbl ;\\red255\\green128\\blue0;\\red192\\green192\\blue"
+                      "192;\\red0\\green255\\blue0;\\red255\\green255\\blue0;\\red0\\green0\\blue0;"
+                      "}\r\n\\pard\\plain\\f0"
+                      "\\fs16\\chshdng0\\chcbpat5\\highlight5\\cf1  -----  All results shown here "
+                      "are purely theorical ! -----\\par"
+                      "\r\n\\par\r\n\\cf2 Elec power (applied to speaker) = \\cf3 10,0 W\\cf2  - "
+                      "[4,47 Vrms / 2 ohms] - [6,32 Vrms / 4 ohms] - [8,94 Vrms / 8 ohms] - [12,65 "
+                      "Vrms / 16 ohms]\\par\r\nSpeaker Sensitivity = \\cf3 90,0 dB SPL / 1 W / 1 m"
+                      "\\par\r\n\\cf2  > Sound Pressure Level at 1,00 m = \\cf3 100,0 dB SPL\\cf2 "
+                      "  (with 10 W applied to speaker)\\par\r\n > Sound Pressure Level at 2,00 m "
+                      "= \\cf3 94,0 dB SPL\\cf2   (with 10 W applied to speaker - Attenuation\\cf4"
+                      "  6,0 dB\\cf2  / 1 m ref.)\\par\r\n}");
+    // Qt's own window-system options are QApplication's, not errors.
+    QTest::newRow("Qt option passes")
+        << kPoint << QStringList {"-platform", "xcb", "--print", "json"} << kStartJson;
+}
+
+void tst_CommandLine::printAndVersion()
+{
+    QFETCH(QString, locale);
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, out);
+
+    const Run r = runProgram(args, locale);
+    QCOMPARE(r.err, QByteArray());
+    QCOMPARE(r.out, out);
+    QCOMPARE(r.status, 0);
+}
+
+void tst_CommandLine::help()
+{
+    const Run r = runProgram({QStringLiteral("--help")}, kPoint);
+    QCOMPARE(r.status, 0);
+    QCOMPARE(r.err, QByteArray());
+    QVERIFY(r.out.startsWith("Usage: WattsToDecibels [--power W]"));
+    for (const char *option :
+         {"--sensitivity DB", "--distance M", "--range 100|1000", "--print FORMAT", "--version"})
+        QVERIFY2(r.out.contains(option), option);
+}
+
+void tst_CommandLine::refused_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("err");
+
+    const QByteArray power100 = "give a number from 0 to 100 W (to 1000 W with --range 1000)\n";
+    const QByteArray options =
+        "the options are --power W, --sensitivity DB, --distance M, --range 100|1000, --print "
+        "text|rtf|json, --help, --version\n";
+    const auto row = [](const char *name, const QString &locale, const QStringList &args,
+                        const QByteArray &err) {
+        QTest::newRow(name) << locale << args << "WattsToDecibels: " + err;
+    };
+    row("power above 100 W range", kPoint, {"--power", "150", "--print", "text"},
+        "--power '150' is not accepted; " + power100);
+    row("power above 1 kW range", kPoint, {"--range", "1000", "--power", "1000.5"},
+        "--power '1000.5' is not accepted; give a number from 0 to 1000 W\n");
+    row("negative power", kPoint, {"--power", "-1"}, "--power '-1' is not accepted; " + power100);
+    row("sensitivity below range, comma", kComma, {"--sensitivity", "79,9"},
+        "--sensitivity '79,9' is not accepted; give a number from 80 to 110 dB\n");
+    row("distance below range, comma", kComma, {"--distance", "0.005"},
+        "--distance '0.005' is not accepted; give a number from 0,01 to 100 m\n");
+    row("group separator, comma", kComma, {"--power", "1.234,5"},
+        "--power '1.234,5' is not accepted; " + power100);
+    row("group separator, point", kPoint, {"--power", "1,2,3"},
+        "--power '1,2,3' is not accepted; " + power100);
+    row("nan", kPoint, {"--distance", "nan"},
+        "--distance 'nan' is not accepted; give a number from 0.01 to 100 m\n");
+    row("inf", kPoint, {"--sensitivity", "inf"},
+        "--sensitivity 'inf' is not accepted; give a number from 80 to 110 dB\n");
+    row("empty", kPoint, {"--power="}, "--power '' is not accepted; " + power100);
+    row("missing value", kPoint, {"--print", "json", "--power"},
+        "Missing value after '--power'; " + power100);
+    row("bad range", kPoint, {"--range", "500"},
+        "--range '500' is not accepted; give 100 or 1000\n");
+    row("bad format", kPoint, {"--print", "xml"},
+        "--print 'xml' is not accepted; give text, rtf or json\n");
+    row("unknown option", kPoint, {"--watts", "5"}, "unknown option '--watts'; " + options);
+    row("unknown short option", kPoint, {"-x"}, "unknown option '-x'; " + options);
+    row("argument", kPoint, {"12"}, "unexpected argument '12'; " + options);
+    row("twice", kPoint, {"--power", "5", "--power", "6"},
+        "--power is given more than once; give it once\n");
+}
+
+void tst_CommandLine::refused()
+{
+    QFETCH(QString, locale);
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, err);
+
+    const Run r = runProgram(args, locale);
+    QCOMPARE(r.out, QByteArray());
+    QCOMPARE(r.err, err);
+    QCOMPARE(r.status, 2);
+}
+
+// The accepted ranges are the sliders' own: both ends accepted, the next double beyond refused.
+void tst_CommandLine::rangesAreTheSliders_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("slider");
+    QTest::addColumn<bool>("isRange1000");
+
+    QTest::newRow("power 100 W") << "--power"
+                                 << "tbElecPower" << false;
+    QTest::newRow("power 1 kW") << "--power"
+                                << "tbElecPower" << true;
+    QTest::newRow("sensitivity") << "--sensitivity"
+                                 << "tbSpeakerSensitvity" << false;
+    QTest::newRow("distance") << "--distance"
+                              << "tbDistance" << false;
+}
+
+void tst_CommandLine::rangesAreTheSliders()
+{
+    QFETCH(QString, option);
+    QFETCH(QString, slider);
+    QFETCH(bool, isRange1000);
+
+    QLocale::setDefault(QLocale::c());
+    TForm1 form;
+    if (isRange1000)
+        form.rbElecPower1000W->setChecked(true);
+    const auto *t = form.findChild<TrackBar *>(slider);
+    QVERIFY(t);
+    const QString range = QLatin1String(isRange1000 ? "1000" : "100");
+    const auto accepts = [&](double v) {
+        const QStringList args = {QStringLiteral("WattsToDecibels"), QStringLiteral("--range"),
+                                  range, option, QString::number(v, 'g', 17)};
+        return parseCommandLine(args, QLocale::c()).action == CommandLine::Action::OpenWindow;
+    };
+    QVERIFY(accepts(t->minimum()));
+    QVERIFY(accepts(t->maximum()));
+    QVERIFY(!accepts(std::nextafter(t->minimum(), -HUGE_VAL)));
+    QVERIFY(!accepts(std::nextafter(t->maximum(), HUGE_VAL)));
+}
+
+// --print gives what the window's two copies put on the clipboard, byte for byte.
+void tst_CommandLine::printMatchesWindowCopies_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QStringList>("args");
+
+    QTest::newRow("start") << "en_US" << QStringList {};
+    QTest::newRow("comma, below 1 m")
+        << "de_DE" << QStringList {"--power", "0,001", "--distance", "0,01"};
+    QTest::newRow("1 kW, loud") << "en_US"
+                                << QStringList {"--range",       "1000", "--power",    "1000",
+                                                "--sensitivity", "110",  "--distance", "1"};
+    QTest::newRow("0 W") << "fr_FR" << QStringList {"--power", "0", "--distance", "1,5"};
+}
+
+void tst_CommandLine::printMatchesWindowCopies()
+{
+    QFETCH(QString, locale);
+    QFETCH(QStringList, args);
+
+    QLocale::setDefault(QLocale(locale));
+    const CommandLine c = parseCommandLine(QStringList {QStringLiteral("WattsToDecibels")} + args);
+    QCOMPARE(c.action, CommandLine::Action::OpenWindow);
+    TForm1 form;
+    applyStartOptions(form, c.options);
+
+    StartOptions print = c.options;
+    print.print = StartOptions::Print::Rtf;
+    form.ActEditCopyRTF->trigger();
+    const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(mime);
+    QCOMPARE(printedLevels(print), mime->data(QStringLiteral("text/rtf")));
+
+    print.print = StartOptions::Print::Text;
+    form.ActEditCopyRaw->trigger();
+    const QString copied = QGuiApplication::clipboard()->text();
+    QVERIFY(copied.contains(QLatin1String("\r\n")));
+    QCOMPARE(QString::fromUtf8(printedLevels(print)),
+             QString(copied).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+}
+
+// Opening the window with values gives what choosing the range and typing the values gives.
+void tst_CommandLine::startValuesAsTypedInDialogs_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<bool>("isRange1000");
+    QTest::addColumn<QString>("power");
+    QTest::addColumn<QString>("sensitivity");
+    QTest::addColumn<QString>("distance");
+
+    QTest::newRow("defaults") << "en_US" << false << "10"
+                              << "90"
+                              << "2";
+    QTest::newRow("point") << "en_US" << false << "12.34"
+                           << "85,5"
+                           << "0.05";
+    QTest::newRow("comma, 1 kW") << "de_DE" << true << "750,25"
+                                 << "109.9"
+                                 << "1e2";
+    QTest::newRow("0 W") << "de_DE" << false << "0"
+                         << "80"
+                         << "0,5";
+}
+
+void tst_CommandLine::startValuesAsTypedInDialogs()
+{
+    QFETCH(QString, locale);
+    QFETCH(bool, isRange1000);
+    QFETCH(QString, power);
+    QFETCH(QString, sensitivity);
+    QFETCH(QString, distance);
+
+    QLocale::setDefault(QLocale(locale));
+    QStringList args = {QStringLiteral("WattsToDecibels"),
+                        QStringLiteral("--power"),
+                        power,
+                        QStringLiteral("--sensitivity"),
+                        sensitivity,
+                        QStringLiteral("--distance"),
+                        distance};
+    if (isRange1000)
+        args += {QStringLiteral("--range"), QStringLiteral("1000")};
+    const CommandLine c = parseCommandLine(args);
+    QCOMPARE(c.action, CommandLine::Action::OpenWindow);
+    TForm1 fromCommandLine;
+    applyStartOptions(fromCommandLine, c.options);
+
+    TForm1 typed;
+    if (isRange1000)
+        typed.rbElecPower1000W->click();
+    QString answer;
+    typed.setInputQuery([&](const QString &, const QString &, const QString &) { return answer; });
+    answer = power;
+    typed.lblElecPowerDblClick();
+    answer = sensitivity;
+    typed.lblSpeakerSensitvityDblClick();
+    answer = distance;
+    typed.lblDistanceDblClick();
+
+    const LevelValues &a = fromCommandLine.levels();
+    const LevelValues &b = typed.levels();
+    QCOMPARE(a.ElecPower, b.ElecPower);
+    QCOMPARE(a.SpeakerSensitivity, b.SpeakerSensitivity);
+    QCOMPARE(a.SpeakerDistance, b.SpeakerDistance);
+    QCOMPARE(a.SplAtDistance, b.SplAtDistance);
+    QCOMPARE(fromCommandLine.rbElecPower1000W->isChecked(), isRange1000);
+    QCOMPARE(fromCommandLine.tbElecPower->maximum(), typed.tbElecPower->maximum());
+    for (const char *label : {"lblElecPower", "lblSpeakerSensitvity", "lblDistance", "lblSPL_1W_1m",
+                              "lblSPL_1W_Xm", "lblSPL_1W_Xm_desc"}) {
+        QCOMPARE(fromCommandLine.findChild<QLabel *>(label)->text(),
+                 typed.findChild<QLabel *>(label)->text());
+    }
+    QCOMPARE(fromCommandLine.reLog->plainText(), typed.reLog->plainText());
+}
+
+QTEST_MAIN(tst_CommandLine)
+#include "tst_commandline.moc"

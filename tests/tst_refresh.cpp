@@ -1,0 +1,306 @@
+// How the main window refreshes its display on an input change: each meter shows one finished
+// picture per change, identical to what writing every setting on its own shows, and nothing that
+// did not change is redone.
+#include "app/frmMain.h"
+#include "core/Fonts.h"
+#include "meter/vrLineMeter.h"
+#include "widgets/RichLog.h"
+#include "widgets/TrackBar.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QRadioButton>
+#include <QRandomGenerator>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <array>
+#include <memory>
+
+using namespace wtd;
+
+namespace {
+
+// Counts the paints that reach a meter's window and those of them painted without its caption.
+class PaintWatch : public QObject
+{
+public:
+    explicit PaintWatch(TvrLineMeter *meter)
+        : m_meter(meter)
+    {
+        meter->installEventFilter(this);
+    }
+    int paints = 0;
+    int withoutCaption = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            if (!m_meter->isShowCaption())
+                ++withoutCaption;
+        }
+        return false;
+    }
+
+private:
+    TvrLineMeter *m_meter;
+};
+
+std::array<TvrLineMeter *, 3> metersOf(const TForm1 &f)
+{
+    return {f.vrScalePower, f.vrScaleSPL_1m, f.vrScaleSPL_Xm};
+}
+
+QStringList labelTexts(const TForm1 &f)
+{
+    QStringList texts;
+    for (const QLabel *l : f.findChildren<QLabel *>())
+        texts << l->text();
+    return texts;
+}
+
+} // namespace
+
+class tst_Refresh : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+
+    void meterGroup_data();
+    void meterGroup();
+    void groupedWritesMatchSingleWrites();
+    void unchangedInputPaintsNothing();
+    void logRewrite_data();
+    void logRewrite();
+};
+
+void tst_Refresh::initTestCase()
+{
+    registerFonts();
+}
+
+void tst_Refresh::init()
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+// The meter's own rule for a group of writes: one paint at the end of the outermost bracket, and
+// none when no write inside it changed anything.
+void tst_Refresh::meterGroup_data()
+{
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<bool>("change");
+    QTest::addColumn<int>("paints");
+    QTest::newRow("no write changes") << 1 << false << 0;
+    QTest::newRow("writes change") << 1 << true << 1;
+    QTest::newRow("nested, no change") << 2 << false << 0;
+    QTest::newRow("nested, change") << 2 << true << 1;
+}
+
+void tst_Refresh::meterGroup()
+{
+    QFETCH(int, depth);
+    QFETCH(bool, change);
+    QFETCH(int, paints);
+    QWidget window;
+    auto *m = new TvrLineMeter(&window);
+    m->setGeometry(0, 0, 146, 425);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    m->Value()->setValue(90);
+    const int before = m->paintCount();
+    for (int i = 0; i < depth; ++i)
+        m->BeginUpdate();
+    m->Value()->setValue(change ? 95 : 90);
+    m->Region1()->setToValue(change ? 95 : m->Region1()->toValue());
+    for (int i = 0; i < depth; ++i) {
+        m->EndUpdateIfChanged();
+        if (i < depth - 1)
+            QCOMPARE(m->paintCount(), before); // only the outermost bracket paints
+    }
+    QCOMPARE(m->paintCount() - before, paints);
+    // A single write outside a bracket still repaints at once.
+    m->Value()->setValue(100);
+    QCOMPARE(m->paintCount() - before, paints + 1);
+}
+
+// A seeded run of input changes, applied alike to a window that groups its meter writes and to one
+// that writes every setting on its own: after every change the meters show the same pixels, the
+// grouped window painted each meter at most once, and never without the distance meter's caption.
+void tst_Refresh::groupedWritesMatchSingleWrites()
+{
+    const int changes = qEnvironmentVariableIntValue("WTD_REFRESH_CHANGES") > 0
+        ? qEnvironmentVariableIntValue("WTD_REFRESH_CHANGES")
+        : 3000;
+    TForm1 grouped;
+    TForm1 single;
+    single.setMeterWritesGrouped(false);
+    for (TForm1 *f : {&grouped, &single}) {
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f));
+    }
+    PaintWatch groupedXm(grouped.vrScaleSPL_Xm);
+    PaintWatch singleXm(single.vrScaleSPL_Xm);
+
+    QRandomGenerator rng(20240611);
+    int groupedPaints = 0, singlePaints = 0;
+    for (int n = 0; n < changes; ++n) {
+        // Quantised values, so that many changes repeat what is already shown.
+        const int kind = rng.bounded(7);
+        const double power = rng.bounded(0, 2001) * 0.5;
+        const double sensitivity = 80 + rng.bounded(0, 301) * 0.1;
+        const double distance = rng.bounded(1, 10001) * 0.01;
+        const int keys[] = {Qt::Key_Up, Qt::Key_Down, Qt::Key_Home, Qt::Key_End};
+        const int key = keys[rng.bounded(4)];
+        const int slider = rng.bounded(3);
+        const bool kilowatt = rng.bounded(2) == 1;
+
+        std::array<int, 3> before {};
+        std::array<int, 3> beforeSingle {};
+        for (int i = 0; i < 3; ++i) {
+            before[i] = metersOf(grouped)[i]->paintCount();
+            beforeSingle[i] = metersOf(single)[i]->paintCount();
+        }
+        for (TForm1 *f : {&grouped, &single}) {
+            const std::array<TrackBar *, 3> sliders {f->tbElecPower, f->tbSpeakerSensitvity,
+                                                     f->tbDistance};
+            switch (kind) {
+            case 0:
+                f->tbElecPower->setPosition(power);
+                break;
+            case 1:
+                f->tbSpeakerSensitvity->setPosition(sensitivity);
+                break;
+            case 2:
+            case 3:
+                f->tbDistance->setPosition(distance);
+                break;
+            case 4:
+                (kilowatt ? f->rbElecPower1000W : f->rbElecPower100W)->setChecked(true);
+                break;
+            case 5:
+                QTest::keyClick(sliders[slider], Qt::Key(key));
+                break;
+            default:
+                f->UpdateValues();
+                break;
+            }
+        }
+        for (int i = 0; i < 3; ++i) {
+            const TvrLineMeter *g = metersOf(grouped)[i];
+            const TvrLineMeter *s = metersOf(single)[i];
+            QVERIFY2(g->image() == s->image(),
+                     qPrintable(QStringLiteral("change %1 (kind %2), meter %3: pictures differ")
+                                    .arg(n)
+                                    .arg(kind)
+                                    .arg(g->objectName())));
+            QVERIFY2(g->paintCount() - before[i] <= 1,
+                     qPrintable(QStringLiteral("change %1: %2 painted %3 times")
+                                    .arg(n)
+                                    .arg(g->objectName())
+                                    .arg(g->paintCount() - before[i])));
+            groupedPaints += g->paintCount() - before[i];
+            singlePaints += s->paintCount() - beforeSingle[i];
+        }
+        QCOMPARE(labelTexts(grouped), labelTexts(single));
+        QCOMPARE(grouped.reLog->plainText(), single.reLog->plainText());
+    }
+    QCOMPARE(groupedXm.withoutCaption, 0);
+    // The reference does paint the caption-less intermediate picture: the watch sees it.
+    QVERIFY(singleXm.withoutCaption > 0);
+    QVERIFY(groupedPaints < singlePaints);
+    // And the windows as a whole look the same, the focus frame of the active one aside.
+    for (TForm1 *f : {&grouped, &single}) {
+        if (QWidget *focus = f->focusWidget())
+            focus->clearFocus();
+    }
+    QCOMPARE(grouped.grab().toImage(), single.grab().toImage());
+}
+
+// An update that changes nothing paints no meter and leaves the log's document alone.
+void tst_Refresh::unchangedInputPaintsNothing()
+{
+    TForm1 f;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    f.tbDistance->setPosition(0.5);
+    std::array<int, 3> before {};
+    for (int i = 0; i < 3; ++i)
+        before[i] = metersOf(f)[i]->paintCount();
+    const int revision = f.reLog->document()->revision();
+    f.UpdateValues();
+    f.tbElecPower->setPosition(f.tbElecPower->position()); // ignored by the slider
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(metersOf(f)[i]->paintCount(), before[i]);
+    QCOMPARE(f.reLog->document()->revision(), revision);
+
+    // A change of the distance alone leaves the power meter unpainted.
+    f.tbDistance->setPosition(3);
+    QCOMPARE(f.vrScalePower->paintCount(), before[0]);
+    QCOMPARE(f.vrScaleSPL_Xm->paintCount(), before[2] + 1);
+}
+
+// The log is rewritten when the rewrite shows: the content differs, or the user touched the log
+// since the last rewrite. Afterwards it always shows the levels from the top, caret at the start.
+void tst_Refresh::logRewrite_data()
+{
+    QTest::addColumn<QString>("touch");
+    QTest::addColumn<bool>("rewritten");
+    QTest::newRow("untouched") << "none" << false;
+    QTest::newRow("typed") << "type" << true;
+    QTest::newRow("caret moved") << "caret" << true;
+    QTest::newRow("selected") << "select" << true;
+    QTest::newRow("scrolled") << "scroll" << true;
+    QTest::newRow("new font") << "font" << true;
+}
+
+void tst_Refresh::logRewrite()
+{
+    QFETCH(QString, touch);
+    QFETCH(bool, rewritten);
+    TForm1 f;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    RichLog *log = f.reLog;
+    // Low enough to scroll; the change after it rewrites the log.
+    log->resize(log->width(), 30);
+    f.tbSpeakerSensitvity->setPosition(91);
+    const QString shown = log->plainText();
+    if (touch == u"type") {
+        log->setFocus();
+        QTest::keyClicks(log, QStringLiteral("xy"));
+    } else if (touch == u"caret") {
+        QTest::keyClick(log, Qt::Key_Right);
+    } else if (touch == u"select") {
+        log->selectAll();
+    } else if (touch == u"scroll") {
+        QVERIFY(log->verticalScrollBar()->maximum() > 0);
+        log->verticalScrollBar()->setValue(log->verticalScrollBar()->maximum());
+    } else if (touch == u"font") {
+        QFont font = log->font();
+        font.setPixelSize(font.pixelSize() + 2);
+        log->setFont(font);
+    }
+    const int revision = log->document()->revision();
+    f.UpdateValues();
+    QCOMPARE(log->document()->revision() != revision, rewritten);
+    QCOMPARE(log->plainText(), shown);
+    QCOMPARE(log->textCursor().position(), 0);
+    QVERIFY(!log->textCursor().hasSelection());
+    QCOMPARE(log->verticalScrollBar()->value(), 0);
+    if (touch == u"font") {
+        // The rewrite puts the log's new font on every run.
+        QTextCursor c(log->document());
+        c.setPosition(1);
+        QCOMPARE(c.charFormat().font().pixelSize(), log->font().pixelSize());
+    }
+}
+
+QTEST_MAIN(tst_Refresh)
+#include "tst_refresh.moc"
