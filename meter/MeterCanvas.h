@@ -67,6 +67,7 @@ public:
         moveTo(x1, y1);
         lineTo(x2, y2);
     }
+    void line(QPoint from, QPoint to) { line(from.x(), from.y(), to.x(), to.y()); }
 
     // Columns left … right − 1 and rows top … bottom − 1 in the brush colour; a reversed pair
     // covers right + 1 … left (or bottom + 1 … top), equal edges cover nothing.

@@ -2,190 +2,19 @@
 
 #include "core/Colors.h"
 #include "meter/MeterCanvas.h"
+#include "meter/MeterModel.h"
+#include "meter/MeterScale.h"
+#include "meter/WuLine.h"
 #include "meter/vrTypemeter.h"
 
 #include <QHash>
 #include <QImage>
 #include <QLocale>
-#include <QObject>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
 
 #include <functional>
-
-class TvrLineMeter;
-
-// Common base of the meter's sub-objects: an update bracket and one change event.
-class TVrPersistent : public QObject
-{
-    Q_OBJECT
-public:
-    using ChangeEvent = std::function<void(TVrPersistent *)>;
-
-    explicit TVrPersistent(QObject *parent = nullptr)
-        : QObject(parent)
-    {
-    }
-
-    void BeginUpdate() { ++FUpdateCount; }
-    // Closes one bracket level (never below zero), then notifies.
-    void EndUpdate();
-    void setOnChange(ChangeEvent onChange) { FOnChange = std::move(onChange); }
-    int updateCount() const { return FUpdateCount; }
-
-protected:
-    // Calls OnChange with this object, unless an update bracket is open.
-    void Changed();
-
-    int FUpdateCount = 0;
-    ChangeEvent FOnChange;
-};
-
-class TvrLineMeterScale : public TVrPersistent
-{
-    Q_OBJECT
-    Q_PROPERTY(wtd::TColor Color READ color WRITE setColor)
-    Q_PROPERTY(int Decimals READ decimals WRITE setDecimals)
-    Q_PROPERTY(QString FormatText READ formatText WRITE setFormatText)
-    Q_PROPERTY(TVrScaleType ScaleType READ scaleType WRITE setScaleType)
-    Q_PROPERTY(double Max READ max WRITE setMax)
-    Q_PROPERTY(double Min READ min WRITE setMin)
-    Q_PROPERTY(TVrPosition Position READ position WRITE setPosition)
-    Q_PROPERTY(int Offset READ offset WRITE setOffset)
-    Q_PROPERTY(double Step READ step WRITE setStep)
-    Q_PROPERTY(double SmallStep READ smallStep WRITE setSmallStep)
-    Q_PROPERTY(int HeightMax READ heightMax WRITE setHeightMax)
-    Q_PROPERTY(int HeightMin READ heightMin WRITE setHeightMin)
-    Q_PROPERTY(bool Visible READ isVisible WRITE setVisible)
-public:
-    explicit TvrLineMeterScale(QObject *parent = nullptr)
-        : TVrPersistent(parent)
-    {
-    }
-
-    wtd::TColor color() const { return FColor; }
-    void setColor(wtd::TColor value);
-    int decimals() const { return Fdecimals; }
-    void setDecimals(int value);
-    QString formatText() const { return FFormatText; }
-    void setFormatText(const QString &value);
-    TVrScaleType scaleType() const { return FScaleType; }
-    // A switch to logarithmic is refused while Max or Min is negative.
-    void setScaleType(TVrScaleType value);
-    double max() const { return FMax; }
-    // Refused when not finite, or negative on a logarithmic scale.
-    void setMax(double value);
-    double min() const { return FMin; }
-    void setMin(double value);
-    TVrPosition position() const { return FPosition; }
-    void setPosition(TVrPosition value);
-    int offset() const { return Foffset; }
-    void setOffset(int value);
-    double step() const { return FStep; }
-    void setStep(double value);
-    double smallStep() const { return FSmallStep; }
-    void setSmallStep(double value);
-    int heightMax() const { return FHeightMax; }
-    void setHeightMax(int value);
-    int heightMin() const { return FHeightMin; }
-    void setHeightMin(int value);
-    bool isVisible() const { return FVisible; }
-    void setVisible(bool value);
-
-private:
-    friend class TvrLineMeter;
-    bool storeDouble(double &field, double value);
-
-    wtd::TColor FColor = wtd::clNavy;
-    TVrScaleType FScaleType = voLinear;
-    double FStep = 20;
-    QString FFormatText = QStringLiteral("%s");
-    double FMax = 0;
-    double FMin = 0;
-    int Foffset = 20;
-    double FSmallStep = 10;
-    int FHeightMax = 14;
-    int FHeightMin = 8;
-    bool FVisible = true;
-    TVrPosition FPosition = voAfter;
-    int Fdecimals = 0;
-};
-
-class TvrRegion : public TVrPersistent
-{
-    Q_OBJECT
-    Q_PROPERTY(wtd::TColor Color READ color WRITE setColor)
-    Q_PROPERTY(double FromValue READ fromValue WRITE setFromValue)
-    Q_PROPERTY(double ToValue READ toValue WRITE setToValue)
-    Q_PROPERTY(bool Visible READ isVisible WRITE setVisible)
-public:
-    explicit TvrRegion(QObject *parent = nullptr)
-        : TVrPersistent(parent)
-    {
-    }
-
-    wtd::TColor color() const { return FColor; }
-    void setColor(wtd::TColor value);
-    double fromValue() const { return FFromValue; }
-    void setFromValue(double value);
-    double toValue() const { return FToValue; }
-    void setToValue(double value);
-    bool isVisible() const { return FVisible; }
-    void setVisible(bool value);
-
-private:
-    friend class TvrLineMeter;
-    wtd::TColor FColor = wtd::clBlack;
-    double FFromValue = 0;
-    double FToValue = 0;
-    bool FVisible = true;
-};
-
-class TVrLiniarIndicator : public TVrPersistent
-{
-    Q_OBJECT
-    Q_PROPERTY(double Value READ value WRITE setValue)
-    Q_PROPERTY(QImage Bitmap READ bitmap WRITE setBitmap)
-    Q_PROPERTY(TvrIndicatorShape Shape READ shape WRITE setShape)
-    Q_PROPERTY(wtd::TColor Color READ color WRITE setColor)
-    Q_PROPERTY(bool Visible READ isVisible WRITE setVisible)
-public:
-    explicit TVrLiniarIndicator(QObject *parent = nullptr);
-
-    double value() const { return FValue; }
-    void setValue(double value);
-    const QImage &bitmap() const { return FBitmap; }
-    // Copies the picture without comparing; an empty one brings back the default picture.
-    void setBitmap(const QImage &value);
-    TvrIndicatorShape shape() const { return FShape; }
-    void setShape(TvrIndicatorShape value);
-    wtd::TColor color() const { return FColor; }
-    void setColor(wtd::TColor value);
-    bool isVisible() const { return FVisible; }
-    void setVisible(bool value);
-
-    // The picture as drawn (RGB32) and its transparent colour.
-    const QImage &drawBitmap() const { return m_drawBitmap; }
-    wtd::TColor transparentColor() const { return m_transparentColor; }
-
-    // The program's default indicator picture, "TIWRIGHT": 6 x 9, a blue arrow on olive.
-    static QImage defaultBitmap();
-
-private:
-    friend class TvrLineMeter;
-    void LoadDefaultBitmap();
-    void BitmapChanged();
-
-    double FValue = 0;
-    QImage FBitmap;
-    TvrIndicatorShape FShape = voBitmap;
-    wtd::TColor FColor = wtd::clBlue;
-    bool FVisible = true;
-
-    QImage m_drawBitmap;
-    wtd::TColor m_transparentColor = wtd::clWhite;
-};
 
 class TvrLineMeter : public QWidget
 {
@@ -268,6 +97,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
 
+    // The paint steps, in the order Paint calls them.
     void Paint();
     void CalcMeterRect();
     int ValueToPixel(double value);
@@ -294,18 +124,44 @@ private:
     void ScaleChanged(TVrPersistent *sender);
     void RegionChanged(TVrPersistent *sender);
     void IndicatorChanged(TVrPersistent *sender);
-    // Repaints at once unless loading or inside an update bracket.
-    void UpdateControlCanvas();
-    void BeginText();
-    void DrawTextInRect(const QString &text);
-    void DrawScaleLabel(const QString &text, std::int64_t along, bool anchorBottom);
-    void CaptureBackground();
-    void CopyToScreen();
+    // Repaints at once unless loading or inside an update bracket (which then remembers the
+    // request).
+    void updateControlCanvas();
     // Tells assistive technology the level, when it may have moved.
     void announceLevel();
-    void BlitImage();
-    int Pos(double value);
-    int BarLength() const;
+    void captureBackground();
+    void copyToScreen();
+    void blitImage();
+
+    // The paint steps work in axis coordinates: `along` the axis (rows of a vertical meter, columns
+    // of a horizontal one) and `across` it. A step takes one AxisMap at its start and maps with it.
+    struct AxisMap
+    {
+        bool vertical = true;
+        int height = 0; // the widget's
+        // (along, across) to image (x, y), and back: a vertical meter swaps the two.
+        QPoint orient(QPoint point) const { return vertical ? point.transposed() : point; }
+        QPoint point(int along, int across) const { return orient(QPoint(along, across)); }
+        // The image position along the axis of a pixel as ValueToPixel gives it: that counts Min's
+        // end from the top-left corner, so a vertical meter (Min at the bottom) mirrors it.
+        std::int64_t imageAlong(std::int64_t pixel) const
+        {
+            return vertical ? height - pixel : pixel;
+        }
+    };
+    AxisMap axisMap() const { return {FDirection == voVertical, height()}; }
+    // The widget's size, and the bar's corner and size of the last CalcMeterRect, as (along,
+    // across).
+    QPoint axisSize(const AxisMap &ax) const { return ax.orient(QPoint(width(), height())); }
+    QPoint barStart(const AxisMap &ax) const { return ax.orient(QPoint(meterLeft, meterTop)); }
+    QPoint barSize(const AxisMap &ax) const { return ax.orient(QPoint(meterWidth, meterHeight)); }
+    // A marker's or band edge's position along the axis.
+    int positionOf(double value);
+    int barLength() const;
+
+    void beginText();
+    void drawTextInRect(const QString &text);
+    void drawScaleLabel(const QString &text, std::int64_t along, bool anchorEnd);
 
     TvrLineMeterScale *FScale = nullptr;
     TvrRegion *FRegion1 = nullptr;
@@ -349,29 +205,3 @@ private:
     bool m_inPaintEvent = false;
     bool m_blitOnly = false;
 };
-
-// Pixel position of Value between PixelAtMin and PixelAtMax, linear or logarithmic, clamped to the
-// ends; 0 when Max equals Min. Formed in extended precision, rounded halves to even.
-int MapValue(int PixelAtMax, int PixelAtMin, bool Linear, double Max, double Min, double Value);
-
-// (Max − Min) / step in extended precision, truncated toward zero; 0 when the quotient is not a
-// number or outside the int range.
-int TickCount(double Max, double Min, double step);
-
-// Xiaolin Wu's anti-aliased line, blended pixel by pixel into the canvas; only pixels with
-// 0 <= x < width and 0 <= y < height are touched.
-void DrawWuLine(wtd::MeterCanvas &canvas, int width, int height, double x0, double y0, double x1,
-                double y1, wtd::TColor colour);
-
-namespace wtd {
-
-// A scale value as the meter writes it: fixed point with `decimals` digits after rounding to 8
-// significant digits; scientific ("d.dddddddE+x") when more than 8 integer digits are needed.
-QString formatScaleNumber(double value, int decimals, const QLocale &locale = QLocale());
-
-// The label text: formatScaleNumber put into `pattern` at "%s"; empty for a value that is not
-// finite.
-QString formatScaleLabel(double value, int decimals, const QString &pattern,
-                         const QLocale &locale = QLocale());
-
-} // namespace wtd

@@ -321,7 +321,7 @@ void TestMeterPaint::tickCount()
     QFETCH(double, min);
     QFETCH(double, step);
     QFETCH(int, count);
-    QCOMPARE(TickCount(max, min, step), count);
+    QCOMPARE(wtd::tickCount(max, min, step), count);
 }
 
 void TestMeterPaint::formatScaleValue_data()
@@ -364,6 +364,10 @@ void TestMeterPaint::formatScaleValue_data()
         QTest::newRow(tag + " other conversion") << loc << 5.0 << 0 << "%d"
                                                  << "%d";
     }
+    // A locale with digits of its own: ASCII digits, as everywhere in the program, with its
+    // decimal separator.
+    QTest::newRow("ar_EG digits") << "ar_EG" << -1234.5 << 2 << "%s W"
+                                  << QString::fromUtf8("-1234\u066B50 W");
 }
 
 void TestMeterPaint::formatScaleValue()

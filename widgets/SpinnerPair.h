@@ -22,6 +22,9 @@ public:
 // it also clicks repeatedly, first after firstRepeatMs and then every repeatMs while the pointer
 // stays over it. Releasing elsewhere, hiding, disabling or losing the pointer ends the press
 // without a click.
+// QAbstractButton's own auto-repeat does not carry these rules: it restarts the first delay when
+// the pointer comes back, repeats on through hiding, deactivation and a lost grab, and runs on a
+// private coarse timer that a test cannot drive.
 class SpinnerPair : public QWidget
 {
     Q_OBJECT
