@@ -38,7 +38,7 @@ CommandLine parseCommandLine(const QStringList &arguments, const QLocale &locale
 // The text of --help.
 QString commandLineHelp();
 
-// What --print writes: the log's lines with LF ends, the coloured copy's RTF, or the figures as one
+// What --print writes: the log's lines with LF ends, the colored copy's RTF, or the figures as one
 // JSON object. Levels and texts come from the same functions as the window's.
 QByteArray printedLevels(const StartOptions &options, const QLocale &locale = QLocale());
 

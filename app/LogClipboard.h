@@ -10,7 +10,7 @@ namespace wtd {
 void copyLogRtf(RichLog &log);
 
 // "Copy log text (B/W)": the log's plain text, and the same text as one run of RTF in the default
-// colour, copied together from a hidden editor owned by `owner` that lives only for this call.
+// color, copied together from a hidden editor owned by `owner` that lives only for this call.
 void copyLogPlain(RichLog &log, QWidget *owner);
 
 } // namespace wtd

@@ -12,17 +12,17 @@ void writeLog(RichLog &log, const LevelValues &levels, const QLocale &locale)
 void writeLog(RichLog &log, const QList<LogElement> &elements)
 {
     log.beginUpdate();
-    log.clear();
+    log.clearContent();
     for (const LogElement &e : elements) {
         switch (e.kind) {
         case LogElement::Kind::Run:
-            log.appendRun(e.text, e.colour);
+            log.appendRun(e.text, e.color);
             break;
         case LogElement::Kind::LineBreak:
             log.appendLineBreak();
             break;
         case LogElement::Kind::Rule:
-            log.appendRule(e.colour, e.penWidth, e.penStyle);
+            log.appendRule(e.color, e.penWidth, e.penStyle);
             break;
         }
     }

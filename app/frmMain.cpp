@@ -260,7 +260,7 @@ void TForm1::buildLayout()
     auto *client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
     client->setFixedSize(818, 642);
-    client->setBackgroundRole(QPalette::Button); // the button-face colour
+    client->setBackgroundRole(QPalette::Button); // the button-face color
     client->setAutoFillBackground(true);
     setCentralWidget(client);
 

@@ -54,7 +54,7 @@ QMimeData *rtfMime(const QByteArray &rtf)
     return m;
 }
 
-// `count` runs of equal length in alternating colours, `chars` characters in all; every run ends
+// `count` runs of equal length in alternating colors, `chars` characters in all; every run ends
 // its paragraph when `paragraphs` is set.
 QByteArray alternatingRtf(qsizetype count, qsizetype chars, bool paragraphs)
 {
@@ -144,7 +144,7 @@ int main(int argc, char *argv[])
                                     + QString(chars / kMaxDirectionChanges, u'a'),
                                 chars);
     // Fills the log, behind the caret, to its limits with one paragraph of `piece` in alternating
-    // colours, as many runs as it may hold.
+    // colors, as many runs as it may hold.
     auto fill = [&](QStringView piece) {
         return [&, piece](BenchLog &l) {
             qsizetype runs = 0;

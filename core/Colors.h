@@ -6,7 +6,7 @@
 
 namespace wtd {
 
-// The program's colour values are 0x00BBGGRR: red in the lowest byte.
+// The program's color values are 0x00BBGGRR: red in the lowest byte.
 using TColor = std::uint32_t;
 
 constexpr TColor clBlack = 0x000000;

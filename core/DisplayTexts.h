@@ -12,7 +12,7 @@ namespace wtd {
 // A level at or above this many dB SPL is drawn in red on its meter.
 inline constexpr double kLoudLevelDb = 120;
 
-// The colour of a level meter's bar for `level`.
+// The color of a level meter's bar for `level`.
 constexpr TColor levelColor(double level)
 {
     return level >= kLoudLevelDb ? clRed : clLime;

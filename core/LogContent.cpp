@@ -8,11 +8,11 @@ namespace wtd {
 
 namespace {
 
-LogElement run(QString text, TColor colour)
+LogElement run(QString text, TColor color)
 {
     LogElement e;
     e.text = std::move(text);
-    e.colour = colour;
+    e.color = color;
     return e;
 }
 
@@ -23,11 +23,11 @@ LogElement lineBreak()
     return e;
 }
 
-LogElement rule(TColor colour, int penWidth, Qt::PenStyle style)
+LogElement rule(TColor color, int penWidth, Qt::PenStyle style)
 {
     LogElement e;
     e.kind = LogElement::Kind::Rule;
-    e.colour = colour;
+    e.color = color;
     e.penWidth = penWidth;
     e.penStyle = style;
     return e;
@@ -76,14 +76,14 @@ QList<LogElement> logElements(const LevelValues &v, const QLocale &locale)
 }
 
 RtfDocument logDocument(const QList<LogElement> &elements, const QString &fontFamily,
-                        int fontHalfPoints, TColor defaultColour, TColor background)
+                        int fontHalfPoints, TColor defaultColor, TColor background)
 {
     RtfDocument doc;
     doc.fontFamily = fontFamily;
     doc.fontHalfPoints = fontHalfPoints;
     if (background != clWhite)
         doc.background = background;
-    std::optional<TColor> last = defaultColour;
+    std::optional<TColor> last = defaultColor;
     const auto paragraphEnd = [&] { appendRtfText(doc.runs, u"\n", last); };
     for (const LogElement &e : elements) {
         switch (e.kind) {
@@ -97,8 +97,8 @@ RtfDocument logDocument(const QList<LogElement> &elements, const QString &fontFa
                 if (i > 0)
                     paragraphEnd();
                 if (!pieces[i].isEmpty()) {
-                    appendRtfText(doc.runs, pieces[i], e.colour);
-                    last = e.colour;
+                    appendRtfText(doc.runs, pieces[i], e.color);
+                    last = e.color;
                 }
             }
             break;

@@ -17,7 +17,7 @@ constexpr TColor clLogOrange = 0x000080FF;
 // The log's font: the window's log and the RTF of its copies name it.
 inline constexpr char16_t kLogFontFamily[] = u"Tahoma";
 inline constexpr int kLogFontPixels = 11;
-// The log's background: its colours are chosen for black, and its RTF copy carries it.
+// The log's background: its colors are chosen for black, and its RTF copy carries it.
 inline constexpr TColor kLogBackground = clBlack;
 
 // One element of the results log: a text run, a line break or a horizontal rule.
@@ -26,7 +26,7 @@ struct LogElement
     enum class Kind { Run, LineBreak, Rule };
     Kind kind = Kind::Run;
     QString text;
-    TColor colour = clBlack;
+    TColor color = clBlack;
     int penWidth = 1;
     Qt::PenStyle penStyle = Qt::SolidLine;
 
@@ -38,12 +38,12 @@ struct LogElement
 QList<LogElement> logElements(const LevelValues &levels, const QLocale &locale = QLocale());
 
 // The RTF content that a log freshly written with `elements` gives, as RichLog reads it back for
-// its copies: runs in their colours, '\n' for each line break and each rule (a paragraph mark takes
-// the colour of the text before it, `defaultColour` before any text), the given font. Its
+// its copies: runs in their colors, '\n' for each line break and each rule (a paragraph mark takes
+// the color of the text before it, `defaultColor` before any text), the given font. Its
 // plainText() is the B/W copy's text with '\n' for CR LF. A `background` other than white lies
-// under the text, as on a log of that colour.
+// under the text, as on a log of that color.
 RtfDocument logDocument(const QList<LogElement> &elements, const QString &fontFamily,
-                        int fontHalfPoints, TColor defaultColour = clBlack,
+                        int fontHalfPoints, TColor defaultColor = clBlack,
                         TColor background = clWhite);
 
 } // namespace wtd

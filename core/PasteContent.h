@@ -15,7 +15,7 @@ namespace wtd {
 // paste beyond any of them inserts nothing.
 inline constexpr qsizetype kMaxPasteCharacters = 10000; // line ends included
 inline constexpr qsizetype kMaxPasteParagraphs = 1000;  // line ends in the pasted text
-inline constexpr qsizetype kMaxPasteRuns = 1000;        // colour runs of pasted rich text
+inline constexpr qsizetype kMaxPasteRuns = 1000;        // color runs of pasted rich text
 inline constexpr qsizetype kMaxLogCharacters = 12000;
 inline constexpr qsizetype kMaxLogParagraphs = 1200;
 inline constexpr qsizetype kMaxLogRuns = 1200; // runs of one format, the log's rules included

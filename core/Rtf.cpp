@@ -23,14 +23,14 @@ int rtfHalfPointsForPixels(int pixels)
     return 2 * ((pixels * 72 + 48) / 96);
 }
 
-void appendRtfText(QList<RtfRun> &runs, QStringView text, std::optional<TColor> colour)
+void appendRtfText(QList<RtfRun> &runs, QStringView text, std::optional<TColor> color)
 {
     if (text.isEmpty())
         return;
-    if (!runs.isEmpty() && runs.constLast().colour == colour)
+    if (!runs.isEmpty() && runs.constLast().color == color)
         runs.last().text += text;
     else
-        runs.append(RtfRun {text.toString(), colour});
+        runs.append(RtfRun {text.toString(), color});
 }
 
 namespace {
@@ -71,8 +71,8 @@ QByteArray writeRtf(const RtfDocument &doc)
 {
     QList<TColor> table;
     for (const RtfRun &r : doc.runs) {
-        if (r.colour && !table.contains(*r.colour))
-            table.append(*r.colour);
+        if (r.color && !table.contains(*r.color))
+            table.append(*r.color);
     }
     if (doc.background && !table.contains(*doc.background))
         table.append(*doc.background);
@@ -102,7 +102,7 @@ QByteArray writeRtf(const RtfDocument &doc)
     }
     int current = -1;
     for (const RtfRun &r : doc.runs) {
-        const int index = r.colour ? int(table.indexOf(*r.colour)) + 1 : 0;
+        const int index = r.color ? int(table.indexOf(*r.color)) + 1 : 0;
         if (index != current) {
             out += "\\cf";
             appendNumber(out, index);
@@ -174,7 +174,7 @@ enum class Dest : unsigned char { Text, FontTable, ColorTable, Skip };
 struct Group
 {
     Dest dest = Dest::Text;
-    int colour = 0;
+    int color = 0;
     int font = -1;
     int halfPoints = 24;
     int uc = 1;
@@ -196,7 +196,7 @@ private:
     void character(char16_t c);
     void text(char16_t c);
     void endFontEntry();
-    void endColourEntry();
+    void endColorEntry();
 
     QByteArrayView m_in;
     qsizetype m_pos = 0;
@@ -205,9 +205,9 @@ private:
     int m_skipFallback = 0; // characters still to skip after a \uN
     bool m_done = false;
 
-    QList<std::optional<TColor>> m_colours;
+    QList<std::optional<TColor>> m_colors;
     int m_red = 0, m_green = 0, m_blue = 0;
-    bool m_colourSet = false;
+    bool m_colorSet = false;
 
     QHash<int, QString> m_fonts;
     int m_fontEntry = -1;
@@ -218,7 +218,7 @@ private:
     RtfDocument m_doc;
 };
 
-constexpr int kMaxColours = 4096;
+constexpr int kMaxColors = 4096;
 constexpr int kMaxFonts = 4096;
 constexpr int kMaxFontName = 256;
 
@@ -392,13 +392,13 @@ void RtfReader::controlWord(const char *w, bool hasParam, int param)
         const int v = std::clamp(param, 0, 255);
         if (std::strcmp(w, "red") == 0) {
             m_red = v;
-            m_colourSet = true;
+            m_colorSet = true;
         } else if (std::strcmp(w, "green") == 0) {
             m_green = v;
-            m_colourSet = true;
+            m_colorSet = true;
         } else if (std::strcmp(w, "blue") == 0) {
             m_blue = v;
-            m_colourSet = true;
+            m_colorSet = true;
         }
         return;
     }
@@ -440,13 +440,13 @@ void RtfReader::controlWord(const char *w, bool hasParam, int param)
     } else if (std::strcmp(w, "uc") == 0) {
         m_g.uc = std::clamp(param, 0, 16);
     } else if (std::strcmp(w, "cf") == 0) {
-        m_g.colour = param;
+        m_g.color = param;
     } else if (std::strcmp(w, "f") == 0) {
         m_g.font = param;
     } else if (std::strcmp(w, "fs") == 0) {
         m_g.halfPoints = hasParam ? std::clamp(param, 1, 3276) : 24;
     } else if (std::strcmp(w, "plain") == 0) {
-        m_g.colour = 0;
+        m_g.color = 0;
         m_g.font = -1;
         m_g.halfPoints = 24;
     } else if (std::strcmp(w, "deff") == 0) {
@@ -472,7 +472,7 @@ void RtfReader::character(char16_t c)
         break;
     case Dest::ColorTable:
         if (c == u';')
-            endColourEntry();
+            endColorEntry();
         break;
     case Dest::Skip:
         break;
@@ -490,11 +490,11 @@ void RtfReader::text(char16_t c)
         m_doc.fontFamily = m_fonts.value(m_g.font < 0 ? m_defaultFont : m_g.font);
         m_doc.fontHalfPoints = m_g.halfPoints;
     }
-    std::optional<TColor> colour;
-    if (m_g.colour > 0 && m_g.colour < m_colours.size())
-        colour = m_colours.at(m_g.colour);
-    if (m_doc.runs.isEmpty() || m_doc.runs.constLast().colour != colour)
-        m_doc.runs.append(RtfRun {QString(), colour});
+    std::optional<TColor> color;
+    if (m_g.color > 0 && m_g.color < m_colors.size())
+        color = m_colors.at(m_g.color);
+    if (m_doc.runs.isEmpty() || m_doc.runs.constLast().color != color)
+        m_doc.runs.append(RtfRun {QString(), color});
     m_doc.runs.last().text += QChar(c);
 }
 
@@ -506,14 +506,14 @@ void RtfReader::endFontEntry()
     m_fontName.clear();
 }
 
-void RtfReader::endColourEntry()
+void RtfReader::endColorEntry()
 {
-    if (m_colours.size() < kMaxColours) {
-        m_colours.append(m_colourSet ? std::optional<TColor>(tcolorFromRgb(m_red, m_green, m_blue))
-                                     : std::nullopt);
+    if (m_colors.size() < kMaxColors) {
+        m_colors.append(m_colorSet ? std::optional<TColor>(tcolorFromRgb(m_red, m_green, m_blue))
+                                   : std::nullopt);
     }
     m_red = m_green = m_blue = 0;
-    m_colourSet = false;
+    m_colorSet = false;
 }
 
 } // namespace

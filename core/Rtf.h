@@ -11,12 +11,12 @@
 
 namespace wtd {
 
-// One run of text in one colour. '\n' in the text is a paragraph end; no colour means the reader's
-// default (RTF colour index 0).
+// One run of text in one color. '\n' in the text is a paragraph end; no color means the reader's
+// default (RTF color index 0).
 struct RtfRun
 {
     QString text;
-    std::optional<TColor> colour;
+    std::optional<TColor> color;
 
     friend bool operator==(const RtfRun &, const RtfRun &) = default;
 };
@@ -25,7 +25,7 @@ struct RtfDocument
 {
     QString fontFamily;      // the document's font; empty when unknown
     int fontHalfPoints = 24; // RTF's \fs unit; 24 (12 pt) is RTF's own default
-    QList<RtfRun> runs;      // consecutive runs never share a colour (see appendRtfText)
+    QList<RtfRun> runs;      // consecutive runs never share a color (see appendRtfText)
     // Shading under every character; none leaves the reader's page (white) showing.
     std::optional<TColor> background;
 
@@ -35,20 +35,20 @@ struct RtfDocument
 // RTF's \fs unit (half points) for a font given in pixels at the usual 96 per inch.
 int rtfHalfPointsForPixels(int pixels);
 
-// Appends `text` to `runs`, joining it to the last run when the colours are equal, so that equal
+// Appends `text` to `runs`, joining it to the last run when the colors are equal, so that equal
 // content always gives equal run lists.
-void appendRtfText(QList<RtfRun> &runs, QStringView text, std::optional<TColor> colour);
+void appendRtfText(QList<RtfRun> &runs, QStringView text, std::optional<TColor> color);
 
 // Valid RTF: one sans-serif font (\fswiss, so that a reader without it takes its own sans-serif
-// face), a colour table of the colours used, \cfN for every run, \par for every '\n', and a
+// face), a color table of the colors used, \cfN for every run, \par for every '\n', and a
 // background as character shading (\chcbpat, which Word and LibreOffice draw) with the same
-// colour as highlight (\highlight, for RichEdit-based readers).
+// color as highlight (\highlight, for RichEdit-based readers).
 // The output is 7-bit ASCII: '\', '{' and '}' are escaped, other characters beyond ASCII are
 // written as \uN with '?' as the fallback. No terminating NUL.
 QByteArray writeRtf(const RtfDocument &doc);
 
-// Reads text, colours and paragraph ends from RTF. Destinations that carry no text of the document
-// (font and colour tables, stylesheet, info, pictures, \* groups, ...) are skipped; \'hh is read as
+// Reads text, colors and paragraph ends from RTF. Destinations that carry no text of the document
+// (font and color tables, stylesheet, info, pictures, \* groups, ...) are skipped; \'hh is read as
 // Windows-1252. Input that is not RTF, larger than kMaxRtfInput or nested deeper than kMaxRtfDepth
 // gives no result; any other damage (unbalanced braces, cut input, absurd numbers) is tolerated.
 // Time and memory are linear in the input.

@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     check(doc->fontHalfPoints >= 1 && doc->fontHalfPoints <= 3276);
     for (qsizetype i = 0; i < doc->runs.size(); ++i) {
         check(!doc->runs[i].text.isEmpty());
-        check(i == 0 || doc->runs[i].colour != doc->runs[i - 1].colour);
+        check(i == 0 || doc->runs[i].color != doc->runs[i - 1].color);
     }
 
     const std::optional<wtd::RtfDocument> again = wtd::readRtf(wtd::writeRtf(*doc));

@@ -18,7 +18,7 @@ namespace wtd {
 // The small drawing surface the meter paints on: an RGB32 QImage with a pen, a brush and a font,
 // and the pixel coverage of the platform drawing layer the meter was designed on. Everything is
 // written straight into the image; a string is rendered once by QPainter into a coverage mask, kept
-// per font and string, and blended in the font colour from then on. Without an image nothing is
+// per font and string, and blended in the font color from then on. Without an image nothing is
 // drawn.
 class MeterCanvas
 {
@@ -51,7 +51,7 @@ public:
     TColor penColor() const { return m_penColor; }
     void setPenWidth(int width) { m_penWidth = width; }
     int penWidth() const { return m_penWidth; }
-    // Setting a brush colour makes the brush solid.
+    // Setting a brush color makes the brush solid.
     void setBrushColor(TColor color);
     void setBrushClear() { m_brushSolid = false; }
     TColor brushColor() const { return m_brushColor; }
@@ -69,22 +69,22 @@ public:
     }
     void line(QPoint from, QPoint to) { line(from.x(), from.y(), to.x(), to.y()); }
 
-    // Columns left … right − 1 and rows top … bottom − 1 in the brush colour; a reversed pair
+    // Columns left … right − 1 and rows top … bottom − 1 in the brush color; a reversed pair
     // covers right + 1 … left (or bottom + 1 … top), equal edges cover nothing.
     void fillRect(int left, int top, int right, int bottom);
 
-    // Interior (pixel centres inside, alternate rule) in the brush colour when the brush is solid,
-    // then the closed outline in the pen colour.
+    // Interior (pixel centres inside, alternate rule) in the brush color when the brush is solid,
+    // then the closed outline in the pen color.
     void polygon(const QPoint *points, int count);
 
     int textWidth(const QString &text);
     int textHeight(const QString &text);
-    // One line of text in the font colour, aligned by `flags` in rect (left, top, right, bottom
+    // One line of text in the font color, aligned by `flags` in rect (left, top, right, bottom
     // exclusive), clipped to it, without background and without mnemonic-prefix processing.
     void textRect(const QRect &rect, const QString &text, int flags);
 
     // The bitmap's pixel (0, 0) lands on (x, y); mirrored columns go right-to-left from x, mirrored
-    // rows bottom-to-top from y. Pixels of colour `transparent` are skipped.
+    // rows bottom-to-top from y. Pixels of color `transparent` are skipped.
     void drawBitmap(int x, int y, const QImage &bitmap, TColor transparent, bool mirrorX,
                     bool mirrorY);
 
@@ -92,7 +92,7 @@ public:
     TColor pixel(int x, int y) const;
     void setPixel(int x, int y, TColor color);
 
-    // The bitmap's own transparent colour: its bottom-left pixel, white for a two-colour bitmap.
+    // The bitmap's own transparent color: its bottom-left pixel, white for a two-color bitmap.
     static TColor transparentColorOf(const QImage &bitmap);
 
 private:

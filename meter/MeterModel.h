@@ -184,7 +184,7 @@ public:
     bool isVisible() const { return FVisible; }
     void setVisible(bool value) { storeIfChanged(FVisible, value); }
 
-    // The picture as drawn (RGB32) and its transparent colour.
+    // The picture as drawn (RGB32) and its transparent color.
     const QImage &drawBitmap() const { return m_drawBitmap; }
     wtd::TColor transparentColor() const { return m_transparentColor; }
 

@@ -9,7 +9,7 @@
 using namespace wtd;
 
 void DrawWuLine(MeterCanvas &canvas, int width, int height, double x0, double y0, double x1,
-                double y1, TColor colour)
+                double y1, TColor color)
 {
     if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1))
         return;
@@ -38,9 +38,9 @@ void DrawWuLine(MeterCanvas &canvas, int width, int height, double x0, double y0
             return int(std::clamp(std::nearbyint(v), 0.0L, 255.0L));
         };
         canvas.setPixel(xi, yi,
-                        tcolorFromRgb(blend(redOf(old), redOf(colour)),
-                                      blend(greenOf(old), greenOf(colour)),
-                                      blend(blueOf(old), blueOf(colour))));
+                        tcolorFromRgb(blend(redOf(old), redOf(color)),
+                                      blend(greenOf(old), greenOf(color)),
+                                      blend(blueOf(old), blueOf(color))));
     };
 
     double xend = std::nearbyint(x0);

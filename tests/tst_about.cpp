@@ -242,7 +242,7 @@ void tst_About::layout()
 void tst_About::labelTexts_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QColor>("color"); // invalid: the form's window-text colour
+    QTest::addColumn<QColor>("color"); // invalid: the form's window-text color
     QTest::addColumn<bool>("bold");
 
     QTest::newRow("lblInitStatus") << "Initialisation en cours..." << toQColor(clYellow) << true;

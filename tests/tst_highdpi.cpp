@@ -116,7 +116,7 @@ void tst_HighDpi::sliderTicksStaySharp_data()
 }
 
 // The track bar paints at the device resolution: every tick is a run of whole rows of its pure
-// colour, as thick as the scale makes one logical pixel (rounded), at its scaled place.
+// color, as thick as the scale makes one logical pixel (rounded), at its scaled place.
 void tst_HighDpi::sliderTicksStaySharp()
 {
     QFETCH(QString, name);
@@ -133,7 +133,7 @@ void tst_HighDpi::sliderTicksStaySharp()
     for (int k = 0; k <= n; ++k) {
         const int y = t->trackBottom() - int(std::lround(double(k) * length / n));
         const int centre = int(y * m_scale);
-        // The run of tick-coloured rows around the scaled row, and nothing else but background.
+        // The run of tick-colored rows around the scaled row, and nothing else but background.
         int top = centre, bottom = centre;
         while (top > 0 && shot.pixel(x, top - 1) == tick)
             --top;

@@ -43,14 +43,14 @@ private Q_SLOTS:
     void initTestCase();
     void startupLog_data();
     void startupLog();
-    void elementKindsAndColours();
+    void elementKindsAndColors();
     void voltages_data();
     void voltages();
     void distanceAndAttenuation_data();
     void distanceAndAttenuation();
     void zeroPower_data();
     void zeroPower();
-    void widgetKeepsRunColours();
+    void widgetKeepsRunColors();
     void oneChangePerRewrite();
 };
 
@@ -104,7 +104,7 @@ void tst_LogContent::startupLog()
     QCOMPARE(text.count(u'\n'), text.count(QStringLiteral("\r\n")));
 }
 
-void tst_LogContent::elementKindsAndColours()
+void tst_LogContent::elementKindsAndColors()
 {
     using K = LogElement::Kind;
     const QList<LogElement> e = logElements(levelsFor(10, 90, 2), QLocale::c());
@@ -118,7 +118,7 @@ void tst_LogContent::elementKindsAndColours()
     for (qsizetype i = 0; i < e.size(); ++i) {
         QCOMPARE(e[i].kind, expected[i].first);
         if (e[i].kind != K::LineBreak)
-            QCOMPARE(e[i].colour, expected[i].second);
+            QCOMPARE(e[i].color, expected[i].second);
     }
     QCOMPARE(e[2].penWidth, 1);
     QCOMPARE(e[2].penStyle, Qt::SolidLine);
@@ -237,7 +237,7 @@ void tst_LogContent::zeroPower()
     QCOMPARE(logLines(v, QLocale()).mid(2), lines);
 }
 
-void tst_LogContent::widgetKeepsRunColours()
+void tst_LogContent::widgetKeepsRunColors()
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     const QList<LogElement> elements = logElements(levelsFor(10, 90, 2));
@@ -245,7 +245,7 @@ void tst_LogContent::widgetKeepsRunColours()
     writeLog(log, levelsFor(10, 90, 2));
     const QList<RtfRun> runs = log.richContent().runs;
 
-    // Each run of the log is found, in order and in its own colour.
+    // Each run of the log is found, in order and in its own color.
     qsizetype at = 0;
     for (const LogElement &e : elements) {
         if (e.kind != LogElement::Kind::Run)
@@ -253,7 +253,7 @@ void tst_LogContent::widgetKeepsRunColours()
         while (at < runs.size() && !runs[at].text.contains(e.text.trimmed()))
             ++at;
         QVERIFY2(at < runs.size(), qPrintable(e.text));
-        QCOMPARE(runs[at].colour, std::optional<TColor>(e.colour));
+        QCOMPARE(runs[at].color, std::optional<TColor>(e.color));
     }
     QCOMPARE(log.richContent().plainText().count(u'\n'), 6);
 }

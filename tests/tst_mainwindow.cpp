@@ -34,8 +34,8 @@ private Q_SLOTS:
     void layout();
     void windowIsFixed();
     void labelsFitTheirBoxes();
-    void colours_data();
-    void colours();
+    void colors_data();
+    void colors();
     void menus();
     void exitCloses();
     void aboutTwice();
@@ -51,8 +51,8 @@ private Q_SLOTS:
     void distance();
     void zeroPowerKeepsLevels();
     void rangeSwitch();
-    void colourThreshold_data();
-    void colourThreshold();
+    void colorThreshold_data();
+    void colorThreshold();
     void levelsBeyondTheScale();
     void nonFiniteWritesIgnored();
 
@@ -182,7 +182,7 @@ void tst_MainWindow::labelsFitTheirBoxes()
     check();
 }
 
-void tst_MainWindow::colours_data()
+void tst_MainWindow::colors_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<TColor>("background");
@@ -195,7 +195,7 @@ void tst_MainWindow::colours_data()
 }
 
 // Opaque controls paint their own background, not the client area's button face.
-void tst_MainWindow::colours()
+void tst_MainWindow::colors()
 {
     QFETCH(QString, name);
     QFETCH(TColor, background);
@@ -359,7 +359,7 @@ void tst_MainWindow::metersAtStart_data()
 {
     QTest::addColumn<QString>("meter");
     QTest::addColumn<QPoint>("pixel");
-    QTest::addColumn<TColor>("colour");
+    QTest::addColumn<TColor>("color");
     // Level at 1 m: bar on columns 73..80, 100 dB on row 152, lime below it, black above.
     QTest::newRow("1 m lime") << "vrScaleSPL_1m" << QPoint(77, 300) << clLime;
     QTest::newRow("1 m lime bottom") << "vrScaleSPL_1m" << QPoint(77, 392) << clLime;
@@ -383,13 +383,13 @@ void tst_MainWindow::metersAtStart()
 {
     QFETCH(QString, meter);
     QFETCH(QPoint, pixel);
-    QFETCH(TColor, colour);
+    QFETCH(TColor, color);
     f->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.get()));
     auto *m = f->findChild<TvrLineMeter *>(meter);
     QVERIFY(m);
     QCOMPARE(m->image().size(), m->size());
-    QCOMPARE(fromQRgb(m->image().pixel(pixel)), colour);
+    QCOMPARE(fromQRgb(m->image().pixel(pixel)), color);
 }
 
 void tst_MainWindow::commaLocale()
@@ -525,7 +525,7 @@ void tst_MainWindow::rangeSwitch()
     QCOMPARE(f->vrScalePower->paintCount(), paints);
 }
 
-void tst_MainWindow::colourThreshold_data()
+void tst_MainWindow::colorThreshold_data()
 {
     QTest::addColumn<double>("sensitivity");
     QTest::addColumn<double>("distance");
@@ -536,7 +536,7 @@ void tst_MainWindow::colourThreshold_data()
     QTest::newRow("red at 1 m only") << 100.0 << 2.0 << clRed << clLime;
 }
 
-void tst_MainWindow::colourThreshold()
+void tst_MainWindow::colorThreshold()
 {
     QFETCH(double, sensitivity);
     QFETCH(double, distance);

@@ -22,7 +22,7 @@ public:
     MeterCanvas *destCanvas() const { return DestCanvas; }
 };
 
-constexpr TColor textColour = clWhite;
+constexpr TColor textColor = clWhite;
 
 bool isText(QRgb p)
 {
@@ -44,7 +44,7 @@ void setUpScale(TestMeter &m, int w, int h, TVrPosition position)
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(13);
     m.setFont(font);
-    m.setFontColor(textColour);
+    m.setFontColor(textColor);
     TvrLineMeterScale *s = m.Scale();
     s->setColor(clGreen);
     s->setMin(40);
@@ -909,12 +909,12 @@ void TestMeterPaint::indicatorOrder()
     QWidget owner;
     TestMeter m(&owner);
     setUpScale(m, 146, 425, voBefore);
-    const TColor colours[] = {clRed, clLime, clNavy, clYellow};
+    const TColor colors[] = {clRed, clLime, clNavy, clYellow};
     TVrLiniarIndicator *all[] = {m.SetPoint(), m.PeakMin(), m.PeakMax(), m.Value()};
     for (int k = 0; k < 4; ++k) {
         all[k]->setVisible(true);
         all[k]->setShape(voLine);
-        all[k]->setColor(colours[k]);
+        all[k]->setColor(colors[k]);
         all[k]->setValue(85);
     }
     m.Paint();

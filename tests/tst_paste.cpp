@@ -346,7 +346,7 @@ void tst_Paste::hostileClipboard()
         const QList<RtfRun> runs = m_log->richContent().runs;
         QVERIFY(runs.contains(RtfRun {QStringLiteral("red"), clRed}));
         QVERIFY(std::any_of(runs.begin(), runs.end(), [](const RtfRun &r) {
-            return r.text.startsWith(QLatin1String("green")) && r.colour == clLime;
+            return r.text.startsWith(QLatin1String("green")) && r.color == clLime;
         }));
     }
 }

@@ -49,10 +49,10 @@ void putOnClipboard(const QString &text, const QByteArray &rtf, const QString &h
     QGuiApplication::clipboard()->setMimeData(mime);
 }
 
-QByteArray rtfOf(const QString &text, TColor colour)
+QByteArray rtfOf(const QString &text, TColor color)
 {
     RtfDocument doc;
-    doc.runs = {RtfRun {text, colour}};
+    doc.runs = {RtfRun {text, color}};
     return writeRtf(doc);
 }
 
@@ -139,7 +139,7 @@ void tst_RichLog::clearResets()
     log.mergeCurrentCharFormat(bold);
     log.setAlignment(Qt::AlignCenter);
 
-    log.clear();
+    log.clearContent();
     QCOMPARE(log.plainText(), QString());
     QCOMPARE(log.document()->blockCount(), 1);
     QVERIFY(!log.textCursor().hasSelection());
@@ -160,7 +160,7 @@ void tst_RichLog::updateBracketIsCounted()
     QSignalSpy changes(log.document(), &QTextDocument::contentsChanged);
     log.beginUpdate();
     log.beginUpdate();
-    log.clear();
+    log.clearContent();
     log.appendRun(QStringLiteral("a"));
     log.endUpdate();
     QVERIFY(log.isUpdating());
@@ -199,7 +199,7 @@ void tst_RichLog::ruleDrawnWithOwnPen()
 {
     QFETCH(int, penWidth);
     QFETCH(Qt::PenStyle, style);
-    const QColor ruleColour(255, 0, 0);
+    const QColor ruleColor(255, 0, 0);
 
     RichLog log;
     QPalette p = log.palette();
@@ -208,7 +208,7 @@ void tst_RichLog::ruleDrawnWithOwnPen()
     log.setPalette(p);
     log.resize(300, 80);
     writeLog(log, startLevels()); // the handler survives a clear
-    log.clear();
+    log.clearContent();
     build(log, {"text", "|"});
     log.appendRule(clRed, penWidth, style);
     log.appendRun(QStringLiteral("after"), clSilver);
@@ -221,7 +221,7 @@ void tst_RichLog::ruleDrawnWithOwnPen()
     for (int y = 0; y < img.height(); ++y) {
         int n = 0;
         for (int x = 0; x < img.width(); ++x)
-            n += QColor(img.pixel(x, y)) == ruleColour ? 1 : 0;
+            n += QColor(img.pixel(x, y)) == ruleColor ? 1 : 0;
         if (n == 0)
             continue;
         ++rows;
@@ -306,7 +306,7 @@ void tst_RichLog::pasteBeforeAndAfterRtfCopy()
     caretToEnd(log);
 
     // Before the first RTF copy every format is taken (HTML as its plain text, which takes the
-    // caret's colour as any plain text does, so it comes before the red run here).
+    // caret's color as any plain text does, so it comes before the red run here).
     putOnClipboard(QStringLiteral("plain1"), {});
     log.paste();
     putOnClipboard({}, {}, QStringLiteral("<b>html1</b>"));
@@ -372,7 +372,7 @@ void tst_RichLog::copyLogRtf()
     QCOMPARE(mime->formats(), QStringList({"text/rtf", "application/rtf"}));
     const QByteArray rtf = mime->data(QStringLiteral("text/rtf"));
     QVERIFY(rtf.contains("{\\fonttbl{\\f0\\fswiss\\fcharset0 Tahoma;}}"));
-    // The log's colours stay on its black: black joins the colour table (after orange, silver, lime
+    // The log's colors stay on its black: black joins the color table (after orange, silver, lime
     // and yellow) and shades every character.
     QVERIFY(rtf.contains("\\red0\\green0\\blue0;}"));
     QVERIFY2(rtf.contains("\\fs16\\chshdng0\\chcbpat5\\highlight5\\cf1 "),
@@ -411,7 +411,7 @@ void tst_RichLog::copyLogPlain()
     const std::optional<RtfDocument> rtf = readRtf(mime->data(QStringLiteral("text/rtf")));
     QVERIFY(rtf);
     QCOMPARE(rtf->runs.size(), qsizetype(1));
-    QCOMPARE(rtf->runs[0].colour, std::optional<TColor>(clBlack));
+    QCOMPARE(rtf->runs[0].color, std::optional<TColor>(clBlack));
     QCOMPARE(rtf->runs[0].text,
              QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }

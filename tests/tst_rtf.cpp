@@ -11,16 +11,16 @@ namespace {
 
 using Runs = QList<RtfRun>;
 
-RtfRun run(const QString &text, std::optional<TColor> colour)
+RtfRun run(const QString &text, std::optional<TColor> color)
 {
-    return RtfRun {text, colour};
+    return RtfRun {text, color};
 }
 
 QString describe(const Runs &runs)
 {
     QString s;
     for (const RtfRun &r : runs) {
-        s += QStringLiteral("[%1 ").arg(r.colour ? QString::number(*r.colour, 16) : "-");
+        s += QStringLiteral("[%1 ").arg(r.color ? QString::number(*r.color, 16) : "-");
         s += QString(r.text).replace(u'\n', QLatin1String("\\n")) + "]";
     }
     return s;
@@ -39,7 +39,7 @@ private Q_SLOTS:
     void roundTrip();
     void reader_data();
     void reader();
-    void readerColoursAndFont();
+    void readerColorsAndFont();
     void hostile_data();
     void hostile();
     void largeInput();
@@ -63,21 +63,21 @@ void tst_Rtf::writerOutput()
         QVERIFY(static_cast<unsigned char>(c) < 0x80);
     // A sans-serif family, so that a reader without Tahoma takes its own sans-serif face.
     QVERIFY(rtf.contains("{\\fonttbl{\\f0\\fswiss\\fcharset0 Tahoma;}}"));
-    // Colours in first-use order, each once, after the automatic colour.
-    const QByteArray colours = "{\\colortbl ;\\red255\\green128\\blue0;\\red0\\green255\\blue0;"
-                               "\\red192\\green192\\blue192;";
+    // Colors in first-use order, each once, after the automatic color.
+    const QByteArray colors = "{\\colortbl ;\\red255\\green128\\blue0;\\red0\\green255\\blue0;"
+                              "\\red192\\green192\\blue192;";
     const QByteArray body = "\\cf1 Title\\par\r\n\\par\r\n\\cf2 a\\cf3 b\\par\r\n\\cf0 c\\cf2 d}";
-    QVERIFY(rtf.contains(colours + "}"));
+    QVERIFY(rtf.contains(colors + "}"));
     QVERIFY(rtf.contains("\\pard\\plain\\f0\\fs16" + body));
     QVERIFY(!rtf.contains("\\chcbpat"));
 
-    // A background shades every character: a new colour joins the table, a used one is shared.
+    // A background shades every character: a new color joins the table, a used one is shared.
     doc.background = clBlack;
     QCOMPARE(writeRtf(doc),
-             rtf.left(rtf.indexOf(colours)) + colours + "\\red0\\green0\\blue0;}\r\n"
+             rtf.left(rtf.indexOf(colors)) + colors + "\\red0\\green0\\blue0;}\r\n"
                  + "\\pard\\plain\\f0\\fs16\\chshdng0\\chcbpat4\\highlight4" + body);
     doc.background = clLime;
-    QVERIFY(writeRtf(doc).contains(colours
+    QVERIFY(writeRtf(doc).contains(colors
                                    + "}\r\n\\pard\\plain\\f0\\fs16\\chshdng0\\chcbpat2"
                                      "\\highlight2\\cf1 Title"));
 }
@@ -141,7 +141,7 @@ void tst_Rtf::roundTrip()
     QFETCH(int, halfPoints);
     QFETCH(Runs, runs);
     QFETCH(std::optional<TColor>, background);
-    // The reader takes the text and its colours; the shading under them is the writer's alone.
+    // The reader takes the text and its colors; the shading under them is the writer's alone.
     RtfDocument doc {family, halfPoints, runs, background};
     const std::optional<RtfDocument> back = readRtf(writeRtf(doc));
     QVERIFY(back);
@@ -199,7 +199,7 @@ void tst_Rtf::reader()
     QCOMPARE(doc->plainText(), text);
 }
 
-void tst_Rtf::readerColoursAndFont()
+void tst_Rtf::readerColorsAndFont()
 {
     const QByteArray rtf = "{\\rtf1\\deff1{\\fonttbl{\\f0 Arial;}{\\f1\\fnil Tahoma;}}"
                            "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"

@@ -566,12 +566,12 @@ QString tst_Soak::broken() const
         QList<RtfRun> runs;
         for (const LogElement &e : logElements(v, locale)) {
             const QString text = e.kind == LogElement::Kind::Run ? e.text : QStringLiteral("\n");
-            appendRtfText(runs, text, e.colour);
+            appendRtfText(runs, text, e.color);
             expected += e.kind == LogElement::Kind::Run ? e.text : QStringLiteral("\r\n");
         }
         check(compare(QStringLiteral("log"), log, expected));
         QList<RtfRun> actual = f->reLog->richContent().runs;
-        // Line ends carry no colour of their own that anyone sees; compare the text runs.
+        // Line ends carry no color of their own that anyone sees; compare the text runs.
         const auto textOnly = [](QList<RtfRun> rs) {
             QList<RtfRun> out;
             for (RtfRun &r : rs) {
@@ -579,7 +579,7 @@ QString tst_Soak::broken() const
                 for (qsizetype i = 0; i < parts.size(); ++i) {
                     if (i > 0)
                         out.append(RtfRun {QStringLiteral("\n"), std::nullopt});
-                    appendRtfText(out, parts[i], r.colour);
+                    appendRtfText(out, parts[i], r.color);
                 }
             }
             return out;

@@ -38,7 +38,7 @@ QPalette darkPalette()
     return p;
 }
 
-// Contrast ratio of two colours as WCAG 2 measures it, 1 to 21.
+// Contrast ratio of two colors as WCAG 2 measures it, 1 to 21.
 double contrast(QColor a, QColor b)
 {
     const auto luminance = [](const QColor &c) {
@@ -59,8 +59,8 @@ QRgb rgb(const QImage &img, int x, int y)
 
 } // namespace
 
-// The window follows the desktop's light or dark theme where the layout leaves a colour open (the
-// client area's button face, the description labels' text, menus, dialogs) and keeps every colour
+// The window follows the desktop's light or dark theme where the layout leaves a color open (the
+// client area's button face, the description labels' text, menus, dialogs) and keeps every color
 // the layout gives.
 class tst_Theme : public QObject
 {
@@ -70,12 +70,12 @@ private Q_SLOTS:
     void init();
     void cleanup();
 
-    void openColoursFollow_data();
-    void openColoursFollow();
-    void givenColoursStay_data();
-    void givenColoursStay();
-    void drawnControlsKeepTheirColours_data();
-    void drawnControlsKeepTheirColours();
+    void openColorsFollow_data();
+    void openColorsFollow();
+    void givenColorsStay_data();
+    void givenColorsStay();
+    void drawnControlsKeepTheirColors_data();
+    void drawnControlsKeepTheirColors();
     void rangeButtonDotStandsOut_data();
     void rangeButtonDotStandsOut();
 
@@ -115,14 +115,14 @@ void tst_Theme::makeWindow(bool darkFirst)
     QVERIFY(QTest::qWaitForWindowExposed(f.get()));
 }
 
-void tst_Theme::openColoursFollow_data()
+void tst_Theme::openColorsFollow_data()
 {
     QTest::addColumn<bool>("darkFirst");
     QTest::newRow("dark at start") << true;
     QTest::newRow("switched to dark") << false;
 }
 
-void tst_Theme::openColoursFollow()
+void tst_Theme::openColorsFollow()
 {
     QFETCH(bool, darkFirst);
     makeWindow(darkFirst);
@@ -145,7 +145,7 @@ void tst_Theme::openColoursFollow()
     QCOMPARE(about.palette().color(QPalette::Window), dark.color(QPalette::Window));
 }
 
-void tst_Theme::givenColoursStay_data()
+void tst_Theme::givenColorsStay_data()
 {
     QTest::addColumn<bool>("darkFirst");
     QTest::addColumn<QString>("name");
@@ -166,8 +166,8 @@ void tst_Theme::givenColoursStay_data()
     }
 }
 
-// Value labels keep their text and background colours, on screen and in their palettes.
-void tst_Theme::givenColoursStay()
+// Value labels keep their text and background colors, on screen and in their palettes.
+void tst_Theme::givenColorsStay()
 {
     QFETCH(bool, darkFirst);
     QFETCH(QString, name);
@@ -188,16 +188,16 @@ void tst_Theme::givenColoursStay()
     QVERIFY(textSeen);
 }
 
-void tst_Theme::drawnControlsKeepTheirColours_data()
+void tst_Theme::drawnControlsKeepTheirColors_data()
 {
     QTest::addColumn<bool>("darkFirst");
     QTest::newRow("dark at start") << true;
     QTest::newRow("switched to dark") << false;
 }
 
-// The controls that paint their own colours: meters, sliders, spinners, the range buttons' shape
+// The controls that paint their own colors: meters, sliders, spinners, the range buttons' shape
 // and text, the log's black page.
-void tst_Theme::drawnControlsKeepTheirColours()
+void tst_Theme::drawnControlsKeepTheirColors()
 {
     QFETCH(bool, darkFirst);
     makeWindow(darkFirst);

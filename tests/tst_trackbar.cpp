@@ -256,7 +256,7 @@ void tst_TrackBar::tickMarksPainted_data()
     QTest::newRow("one interval") << 0.0 << 10.0 << 100.0 << 87 << 15;
 }
 
-// n + 1 ticks of the tick colour and length, from the bottom of the track to its top, evenly.
+// n + 1 ticks of the tick color and length, from the bottom of the track to its top, evenly.
 void tst_TrackBar::tickMarksPainted()
 {
     QFETCH(double, minimum);
@@ -271,7 +271,7 @@ void tst_TrackBar::tickMarksPainted()
     const QImage image = b.bar.grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QRgb tick = wtd::toQRgb(wtd::clYellow);
 
-    // The top tick is the first run of tickSize tick-coloured pixels in its row.
+    // The top tick is the first run of tickSize tick-colored pixels in its row.
     const int top = b.bar.trackTop();
     int tickLeft = -1;
     for (int x = 0, run = 0; x < image.width() && tickLeft < 0; ++x) {

@@ -25,7 +25,7 @@ private Q_SLOTS:
 void TestWuLine::line_data()
 {
     QTest::addColumn<QRectF>("ends"); // (x0, y0) and (x1, y1) as left/top and right/bottom
-    QTest::addColumn<TColor>("colour");
+    QTest::addColumn<TColor>("color");
     QTest::addColumn<Pixels>("expected"); // every pixel that is not black afterwards
     const auto red = [](int v) { return tcolorFromRgb(v, 0, 0); };
     const auto grey = [](int v) { return tcolorFromRgb(v, v, v); };
@@ -59,12 +59,12 @@ void TestWuLine::line_data()
 void TestWuLine::line()
 {
     QFETCH(QRectF, ends);
-    QFETCH(TColor, colour);
+    QFETCH(TColor, color);
     QFETCH(Pixels, expected);
     QImage image(8, 6, QImage::Format_RGB32);
     image.fill(toQRgb(clBlack));
     MeterCanvas canvas(&image);
-    DrawWuLine(canvas, 8, 6, ends.left(), ends.top(), ends.right(), ends.bottom(), colour);
+    DrawWuLine(canvas, 8, 6, ends.left(), ends.top(), ends.right(), ends.bottom(), color);
     QImage want(8, 6, QImage::Format_RGB32);
     want.fill(toQRgb(clBlack));
     for (const auto &[p, c] : expected)

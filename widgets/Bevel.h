@@ -5,7 +5,7 @@
 namespace wtd {
 
 // Etched (lowered) rule along the top edge of its box: a shadow line over a highlight line, in the
-// palette's dark and light colours. The rest of the box is left transparent.
+// palette's dark and light colors. The rest of the box is left transparent.
 class Bevel : public QWidget
 {
     Q_OBJECT

@@ -6,11 +6,11 @@
 
 namespace wtd {
 
-// Colour of row y of a vertical gradient `rows` high: per channel start + (end - start) * y / rows,
+// Color of row y of a vertical gradient `rows` high: per channel start + (end - start) * y / rows,
 // the division truncating toward zero.
 TColor verticalGradientRow(TColor start, TColor end, int y, int rows);
 
-// Background panel filled with a vertical gradient in one-pixel rows, top colour to bottom colour.
+// Background panel filled with a vertical gradient in one-pixel rows, top color to bottom color.
 class GradientPanel : public QWidget
 {
     Q_OBJECT

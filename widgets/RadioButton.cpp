@@ -20,24 +20,24 @@ double luminance(const QColor &c)
 RadioButton::RadioButton(const QString &text, QWidget *parent)
     : QRadioButton(text, parent)
 {
-    updateDotColour();
+    updateDotColor();
 }
 
 void RadioButton::changeEvent(QEvent *event)
 {
     QRadioButton::changeEvent(event);
     if (event->type() == QEvent::PaletteChange)
-        updateDotColour();
+        updateDotColor();
 }
 
-void RadioButton::updateDotColour()
+void RadioButton::updateDotColor()
 {
     QPalette p = palette();
     // Black or white, whichever contrasts more with the background: 1.05 / (L + 0.05) for white
     // against (L + 0.05) / 0.05 for black.
     const double l = luminance(p.color(QPalette::Base));
     const QColor dot = (l + 0.05) * (l + 0.05) >= 1.05 * 0.05 ? Qt::black : Qt::white;
-    // Every palette change comes back here; an unchanged colour ends it.
+    // Every palette change comes back here; an unchanged color ends it.
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
         if (p.color(group, QPalette::Text) != dot)
             p.setColor(group, QPalette::Text, dot);

@@ -4,7 +4,7 @@
 
 // A radio button whose checked dot stands out from the indicator's background in any palette: the
 // dot takes black on a light background and white on a dark one (the style draws it from the Text
-// role), while the caption keeps its own colour (WindowText).
+// role), while the caption keeps its own color (WindowText).
 class RadioButton : public QRadioButton
 {
     Q_OBJECT
@@ -15,5 +15,5 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void updateDotColour();
+    void updateDotColor();
 };

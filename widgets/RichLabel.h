@@ -9,7 +9,7 @@
 
 namespace wtd {
 
-// A piece of text in one colour; without a colour it takes the label's text colour.
+// A piece of text in one color; without a color it takes the label's text color.
 struct TextRun
 {
     QString text;
@@ -19,7 +19,7 @@ struct TextRun
 // The runs as one HTML paragraph, texts escaped, with no space added between the runs.
 QString textRunsToHtml(const QList<TextRun> &runs);
 
-// Transparent one-paragraph label whose text is a sequence of coloured runs, in the label's font.
+// Transparent one-paragraph label whose text is a sequence of colored runs, in the label's font.
 class RichLabel : public QLabel
 {
     Q_OBJECT

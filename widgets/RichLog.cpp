@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kRuleType = QTextFormat::UserObject + 1;
 enum RuleProperty {
-    RuleColour = QTextFormat::UserProperty + 1,
+    RuleColor = QTextFormat::UserProperty + 1,
     RulePenWidth,
     RulePenStyle,
     RuleEndsLine, // the rule was appended to a line with text and ends that line itself
@@ -51,7 +51,7 @@ public:
                     const QTextFormat &format) override
     {
         const int width = std::max(1, format.intProperty(RulePenWidth));
-        QPen pen(format.colorProperty(RuleColour), width,
+        QPen pen(format.colorProperty(RuleColor), width,
                  Qt::PenStyle(format.intProperty(RulePenStyle)), Qt::FlatCap);
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing, false);
@@ -179,7 +179,7 @@ void RichLog::endUpdate()
     viewport()->setUpdatesEnabled(true);
 }
 
-void RichLog::clear()
+void RichLog::clearContent()
 {
     beginUpdate();
     QTextCursor c(document());
@@ -196,7 +196,7 @@ void RichLog::clear()
     endUpdate();
 }
 
-QTextCharFormat RichLog::runFormat(TColor colour) const
+QTextCharFormat RichLog::runFormat(TColor color) const
 {
     // Setting a whole font on a format is costly; the rewrite on every slider step needs it fast.
     if (m_runFont != font()) { // also true the first time
@@ -210,7 +210,7 @@ QTextCharFormat RichLog::runFormat(TColor colour) const
         m_runFormat.setFont(f);
     }
     QTextCharFormat fmt = m_runFormat;
-    fmt.setForeground(toQColor(colour));
+    fmt.setForeground(toQColor(color));
     return fmt;
 }
 
@@ -221,9 +221,9 @@ QTextCursor RichLog::endCursor() const
     return c;
 }
 
-void RichLog::appendRun(const QString &text, TColor colour)
+void RichLog::appendRun(const QString &text, TColor color)
 {
-    endCursor().insertText(lineBreaksAsNewlines(text), runFormat(colour));
+    endCursor().insertText(lineBreaksAsNewlines(text), runFormat(color));
 }
 
 void RichLog::appendRun(const QString &text)
@@ -240,15 +240,15 @@ void RichLog::appendLineBreak()
     c.insertBlock(c.blockFormat(), fmt);
 }
 
-void RichLog::appendRule(TColor colour, int penWidth, Qt::PenStyle style)
+void RichLog::appendRule(TColor color, int penWidth, Qt::PenStyle style)
 {
     QTextCursor c = endCursor();
     const bool endsLine = c.block().length() > 1;
     if (endsLine)
         c.insertBlock();
-    QTextCharFormat fmt = runFormat(colour);
+    QTextCharFormat fmt = runFormat(color);
     fmt.setObjectType(kRuleType);
-    fmt.setProperty(RuleColour, toQColor(colour));
+    fmt.setProperty(RuleColor, toQColor(color));
     fmt.setProperty(RulePenWidth, std::max(1, penWidth));
     fmt.setProperty(RulePenStyle, int(style));
     fmt.setProperty(RuleEndsLine, endsLine);
@@ -279,11 +279,11 @@ RtfDocument RichLog::contentBetween(int from, int to) const
             t.remove(QChar::ObjectReplacementCharacter);
             t.replace(QChar::LineSeparator, u'\n');
             const QBrush fg = f.charFormat().foreground();
-            const TColor colour =
+            const TColor color =
                 fg.style() == Qt::NoBrush ? m_defaultTextColor : fromQRgb(fg.color().rgb());
-            appendRtfText(doc.runs, t, colour);
+            appendRtfText(doc.runs, t, color);
             if (!t.isEmpty())
-                last = colour;
+                last = color;
         }
     }
     return doc;
@@ -310,11 +310,6 @@ RtfDocument RichLog::selectionContent() const
 {
     const QTextCursor c = textCursor();
     return contentBetween(c.selectionStart(), c.selectionEnd());
-}
-
-void RichLog::selectAll()
-{
-    QTextEdit::selectAll();
 }
 
 void RichLog::removeSelection()
@@ -351,19 +346,19 @@ void RichLog::copySelectionAsTextAndRtf()
     QGuiApplication::clipboard()->setMimeData(selectionMimeData(true));
 }
 
-void RichLog::setDefaultTextColor(TColor colour)
+void RichLog::setDefaultTextColor(TColor color)
 {
-    m_defaultTextColor = colour;
+    m_defaultTextColor = color;
     QPalette p = palette();
-    p.setColor(QPalette::Text, toQColor(colour));
+    p.setColor(QPalette::Text, toQColor(color));
     setPalette(p);
 }
 
-void RichLog::setBackgroundColor(TColor colour)
+void RichLog::setBackgroundColor(TColor color)
 {
-    m_backgroundColor = colour;
+    m_backgroundColor = color;
     QPalette p = palette();
-    p.setColor(QPalette::Base, toQColor(colour));
+    p.setColor(QPalette::Base, toQColor(color));
     setPalette(p);
 }
 
@@ -475,7 +470,7 @@ void RichLog::insertRuns(const RtfDocument &doc)
     c.beginEditBlock();
     c.removeSelectedText();
     for (const RtfRun &run : doc.runs) {
-        const QTextCharFormat fmt = runFormat(run.colour.value_or(m_defaultTextColor));
+        const QTextCharFormat fmt = runFormat(run.color.value_or(m_defaultTextColor));
         const QStringList lines = run.text.split(u'\n');
         for (qsizetype i = 0; i < lines.size(); ++i) {
             if (i > 0)

@@ -15,7 +15,7 @@ namespace wtd {
 struct PasteSize;
 }
 
-// The results log: coloured text runs, line breaks and horizontal rules on a QTextEdit. Each line
+// The results log: colored text runs, line breaks and horizontal rules on a QTextEdit. Each line
 // break and each rule ends a paragraph of the document; a rule is an inline object of its own
 // paragraph, drawn by the log with the rule's own pen. The user may edit the content freely.
 //
@@ -45,12 +45,12 @@ public:
     void markUntouched() { m_touched = false; }
 
     // Removes content, selection and caret position; the style goes back to regular and the
-    // alignment to left.
-    void clear();
-    void appendRun(const QString &text, wtd::TColor colour);
+    // alignment to left. (QTextEdit::clear() removes the content only.)
+    void clearContent();
+    void appendRun(const QString &text, wtd::TColor color);
     void appendRun(const QString &text);
     void appendLineBreak();
-    void appendRule(wtd::TColor colour, int penWidth, Qt::PenStyle style);
+    void appendRule(wtd::TColor color, int penWidth, Qt::PenStyle style);
 
     // Every run's text, CR LF for every line break and every rule.
     QString plainText() const;
@@ -58,7 +58,6 @@ public:
     wtd::RtfDocument richContent() const;
     wtd::RtfDocument selectionContent() const;
 
-    void selectAll();
     void removeSelection();
 
     void setClipboardFormats(ClipFormats formats) { m_clipboardFormats = formats; }
@@ -66,11 +65,11 @@ public:
     void copySelectionAsRtf();
     void copySelectionAsTextAndRtf();
 
-    void setDefaultTextColor(wtd::TColor colour);
+    void setDefaultTextColor(wtd::TColor color);
     wtd::TColor defaultTextColor() const { return m_defaultTextColor; }
     // White by default. A copy as RTF carries any other background under its text, since a word
-    // processor's page is white and the colours are chosen for this one.
-    void setBackgroundColor(wtd::TColor colour);
+    // processor's page is white and the colors are chosen for this one.
+    void setBackgroundColor(wtd::TColor color);
     wtd::TColor backgroundColor() const { return m_backgroundColor; }
 
     static QByteArrayList rtfMimeTypes();
@@ -82,7 +81,7 @@ protected:
     QMimeData *createMimeDataFromSelection() const override;
 
 private:
-    QTextCharFormat runFormat(wtd::TColor colour) const;
+    QTextCharFormat runFormat(wtd::TColor color) const;
     void insertRuns(const wtd::RtfDocument &doc);
     void insertPlainText(const QString &text);
     bool fitsInLog(const wtd::PasteSize &size, const QString &text) const;

@@ -42,11 +42,11 @@ public:
     int tickMarkSize() const { return m_tickMarkSize; }
     void setTickMarkSize(int size);
     wtd::TColor tickMarkColor() const { return m_tickMarkColor; }
-    // Colour of the tick marks and of their labels; the labels use the widget's font.
+    // Color of the tick marks and of their labels; the labels use the widget's font.
     void setTickMarkColor(wtd::TColor color);
 
     wtd::TColor backgroundColor() const { return m_backgroundColor; }
-    // The panel behind track, ticks and labels; dark, so that bright tick colours stay legible.
+    // The panel behind track, ticks and labels; dark, so that bright tick colors stay legible.
     void setBackgroundColor(wtd::TColor color);
 
     // Geometry, in widget pixels: the y of Minimum and of Maximum, and the thumb as painted now.

@@ -123,7 +123,7 @@ void tst_Clipboard::copyPlain()
     const std::optional<RtfDocument> doc = readRtf(rtf);
     QVERIFY(doc);
     QCOMPARE(doc->runs.size(), qsizetype(1));
-    QCOMPARE(doc->runs[0].colour, std::optional<TColor>(clBlack));
+    QCOMPARE(doc->runs[0].color, std::optional<TColor>(clBlack));
     QCOMPARE(doc->runs[0].text,
              QString::fromUtf8(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
