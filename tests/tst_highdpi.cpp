@@ -5,6 +5,8 @@
 #include "widgets/TrackBar.h"
 #include "widgets/TrackBarRules.h"
 
+#include "LabelFit.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
@@ -154,18 +156,8 @@ void tst_HighDpi::sliderTicksStaySharp()
 void tst_HighDpi::textsFitTheirBoxes()
 {
     auto check = [this] {
-        for (QLabel *l : f->centralWidget()->findChildren<QLabel *>()) {
-            const QRect need =
-                QFontMetrics(l->font(), l)
-                    .boundingRect(QRect(0, 0, 10000, 10000), int(l->alignment()), l->text());
-            QVERIFY2(need.width() <= l->width() && need.height() <= l->height(),
-                     qPrintable(QStringLiteral("%1: '%2' needs %3x%4 in %5x%6")
-                                    .arg(l->objectName(), l->text())
-                                    .arg(need.width())
-                                    .arg(need.height())
-                                    .arg(l->width())
-                                    .arg(l->height())));
-        }
+        const QString misfit = labelThatDoesNotFit(f->centralWidget()->findChildren<QLabel *>());
+        QVERIFY2(misfit.isEmpty(), qPrintable(misfit));
         for (QRadioButton *r : {f->rbElecPower100W, f->rbElecPower1000W})
             QVERIFY2(r->sizeHint().width() <= r->width(), qPrintable(r->objectName()));
     };

@@ -6,6 +6,8 @@
 #include "widgets/RichLog.h"
 #include "widgets/TrackBar.h"
 
+#include "LabelFit.h"
+
 #include <QAction>
 #include <QFontMetrics>
 #include <QLabel>
@@ -159,17 +161,8 @@ void tst_MainWindow::labelsFitTheirBoxes()
     auto check = [this] {
         const QList<QLabel *> labels = f->centralWidget()->findChildren<QLabel *>();
         QCOMPARE(labels.size(), 10);
-        for (QLabel *l : labels) {
-            const QRect need = QFontMetrics(l->font()).boundingRect(QRect(0, 0, 10000, 10000),
-                                                                    int(l->alignment()), l->text());
-            QVERIFY2(need.width() <= l->width() && need.height() <= l->height(),
-                     qPrintable(QStringLiteral("%1: '%2' needs %3x%4 in %5x%6")
-                                    .arg(l->objectName(), l->text())
-                                    .arg(need.width())
-                                    .arg(need.height())
-                                    .arg(l->width())
-                                    .arg(l->height())));
-        }
+        const QString misfit = labelThatDoesNotFit(labels);
+        QVERIFY2(misfit.isEmpty(), qPrintable(misfit));
     };
     check();
     // The widest texts the inputs can produce.
