@@ -24,3 +24,18 @@ start_xvfb() {
     fi
     export DISPLAY=":$number"
 }
+
+# wait_for_window PID [NAME]: prints the id of a visible window of process PID (whose name matches
+# the regular expression NAME, if given) once one appears; fails after 20 s or when PID has ended.
+wait_for_window() {
+    local pid=$1 wid
+    local criteria=(--onlyvisible --pid "$pid")
+    [ $# -ge 2 ] && criteria=(--all --onlyvisible --pid "$pid" --name "$2")
+    for _ in $(seq 200); do
+        wid=$(xdotool search "${criteria[@]}" 2>/dev/null | tail -n 1) && [ -n "$wid" ] \
+            && { echo "$wid"; return 0; }
+        kill -0 "$pid" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}

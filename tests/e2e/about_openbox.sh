@@ -6,20 +6,15 @@ prog=${1:?program}
 for tool in Xvfb openbox xdotool xprop xwininfo; do
     command -v "$tool" >/dev/null || { echo "needs $tool (scripts/deps.sh)"; exit 1; }
 done
+source "$(dirname "$0")/../../scripts/xvfb.sh"
 tmp=$(mktemp -d)
-xvfb= wm= app=
+xvfb_pid= wm= app=
 cleanup() {
-    for p in $app $wm $xvfb; do kill "$p" 2>/dev/null || true; done
+    for p in $app $wm $xvfb_pid; do kill "$p" 2>/dev/null || true; done
     rm -rf "$tmp"
 }
 trap cleanup EXIT
-
-# Xvfb picks a free display and writes its number once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
-[ -s "$tmp/display" ] || { echo "FAIL: Xvfb did not start"; cat "$tmp/xvfb.log"; exit 1; }
-export DISPLAY=":$(cat "$tmp/display")"
+start_xvfb || { echo "FAIL: Xvfb did not start"; exit 1; }
 # No user configuration: openbox as Debian ships it.
 XDG_CONFIG_HOME="$tmp" HOME="$tmp" openbox >"$tmp/openbox.log" 2>&1 &
 wm=$!
@@ -30,12 +25,7 @@ done
 
 env -u QT_QPA_PLATFORM "$prog" >"$tmp/app.log" 2>&1 &
 app=$!
-wid=
-for _ in $(seq 200); do
-    wid=$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | head -n 1) && [ -n "$wid" ] && break
-    sleep 0.1
-done
-[ -n "$wid" ] || { echo "FAIL: no main window"; cat "$tmp/app.log"; exit 1; }
+wid=$(wait_for_window "$app") || { echo "FAIL: no main window"; cat "$tmp/app.log"; exit 1; }
 sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 menu=$((HEIGHT - 642))
@@ -46,12 +36,8 @@ xdotool key Right Right
 sleep 0.3
 xdotool key Up Return
 
-box=
-for _ in $(seq 100); do
-    box=$(xdotool search --onlyvisible --name '^A propos' 2>/dev/null | head -n 1) && [ -n "$box" ] && break
-    sleep 0.1
-done
-[ -n "$box" ] || { echo "FAIL: the about box did not open"; cat "$tmp/app.log"; exit 1; }
+box=$(wait_for_window "$app" '^A propos') \
+    || { echo "FAIL: the about box did not open"; cat "$tmp/app.log"; exit 1; }
 
 # The frame: the client's place on the root window grown by the manager's frame extents.
 frame_of() {

@@ -28,14 +28,7 @@ app=$!
 
 # Waits for a visible window of the program whose name matches; prints its id.
 window() {
-    local wid
-    for _ in $(seq 100); do
-        wid=$(xdotool search --all --onlyvisible --pid "$app" --name "$1" 2>/dev/null | tail -n 1) \
-            && [ -n "$wid" ] && { echo "$wid"; return; }
-        kill -0 "$app" 2>/dev/null || return 1
-        sleep 0.1
-    done
-    return 1
+    wait_for_window "$app" "$1"
 }
 gone() {
     for _ in $(seq 100); do

@@ -17,12 +17,7 @@ trap cleanup EXIT
 start_xvfb
 env -u QT_QPA_PLATFORM "$prog" >"$tmp/program.log" 2>&1 &
 app=$!
-wid=
-for _ in $(seq 200); do
-    wid=$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | tail -n 1) && [ -n "$wid" ] && break
-    sleep 0.1
-done
-[ -n "$wid" ] || { echo "FAIL: no window"; cat "$tmp/program.log"; exit 1; }
+wid=$(wait_for_window "$app") || { echo "FAIL: no window"; cat "$tmp/program.log"; exit 1; }
 name=$(xdotool getwindowname "$wid")
 case "$name" in
     "WattsToDecibels - "*) echo "PASS: title '$name'" ;;
