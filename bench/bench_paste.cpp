@@ -7,6 +7,8 @@
 #include "core/PasteContent.h"
 #include "widgets/RichLog.h"
 
+#include "benchutil.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QMimeData>
@@ -107,13 +109,7 @@ int main(int argc, char *argv[])
 
     // The log as the main window sets it up.
     BenchLog log;
-    log.resize(785, 89);
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(11);
-    log.setFont(font);
-    log.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    log.show();
-    QApplication::processEvents();
+    wtd::bench::showAsTheWindowsLog(log);
     LevelValues levels;
     computeLevels(levels, 10, 90, 2);
     writeLog(log, levels);

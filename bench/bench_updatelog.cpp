@@ -16,13 +16,7 @@ int main(int argc, char *argv[])
 
     // The log as the main window sets it up.
     RichLog log;
-    log.resize(785, 89);
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(11);
-    log.setFont(font);
-    log.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    log.show();
-    QApplication::processEvents();
+    wtd::bench::showAsTheWindowsLog(log);
 
     const QLocale locale;
     LevelValues v;

@@ -1,5 +1,11 @@
 #pragma once
 
+#include "core/Fonts.h"
+#include "core/LogContent.h"
+#include "widgets/RichLog.h"
+
+#include <QApplication>
+
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -9,6 +15,16 @@
 #include <vector>
 
 namespace wtd::bench {
+
+// Shows `log` at the main window's log size and font, without a scroll bar, and lets it lay out.
+inline void showAsTheWindowsLog(RichLog &log)
+{
+    log.resize(785, 89);
+    log.setFont(layoutFont(QStringView(kLogFontFamily).toString(), kLogFontPixels));
+    log.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    log.show();
+    QApplication::processEvents();
+}
 
 // Runs `fn` `warmup` times, then `runs` timed times, and returns the median in microseconds.
 // WTD_BENCH_RUNS, when set, replaces `runs` (and caps `warmup`): a few runs are enough under
