@@ -2,9 +2,9 @@
 
 #include <QString>
 
-class TForm1;
-
 namespace wtd {
+
+class TForm1;
 
 // Gives the main window's controls the names and descriptions a screen reader speaks. Labels that
 // show a changing value keep their text as their name, so the reader always hears the current one;

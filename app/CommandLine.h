@@ -5,9 +5,9 @@
 #include <QString>
 #include <QStringList>
 
-class TForm1;
-
 namespace wtd {
+
+class TForm1;
 
 // What the command line asks for. The values start as the window's own at start-up.
 struct StartOptions

@@ -1,9 +1,9 @@
 #pragma once
 
 class QWidget;
-class RichLog;
 
 namespace wtd {
+class RichLog;
 
 // "Copy log text (RTF)": the whole log as RTF alone on the clipboard. From then on a paste into the
 // log accepts RTF only.

@@ -2,9 +2,9 @@
 
 #include "core/LogContent.h"
 
-class RichLog;
-
 namespace wtd {
+
+class RichLog;
 
 // Rewrites the whole log with logElements() inside one update bracket.
 void writeLog(RichLog &log, const LevelValues &levels, const QLocale &locale = QLocale());

@@ -16,7 +16,7 @@
 #include <QScreen>
 #include <QShowEvent>
 
-using namespace wtd;
+namespace wtd {
 
 namespace {
 
@@ -243,3 +243,5 @@ void TfmAbout::centreOnScreen()
     if (pos() != target)
         move(target);
 }
+
+} // namespace wtd

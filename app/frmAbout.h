@@ -6,13 +6,13 @@ class QLabel;
 class QPushButton;
 
 namespace wtd {
+
 class Bevel;
 class GradientPanel;
 class RichLabel;
 class ScrollStrip;
 class VersionInfo;
 struct VersionResource;
-} // namespace wtd
 
 // The modal about box: the program's icon, title, description and version strings, and OK.
 class TfmAbout : public QDialog
@@ -21,7 +21,7 @@ class TfmAbout : public QDialog
 public:
     explicit TfmAbout(QWidget *owner);
     // Shows the given version information in place of the program's own.
-    TfmAbout(QWidget *owner, const wtd::VersionResource &versionInfo);
+    TfmAbout(QWidget *owner, const VersionResource &versionInfo);
 
     // Every way of closing the box (OK, Enter, Escape, close()) ends here.
     void done(int result) override;
@@ -40,24 +40,26 @@ private:
     // Set at each opening until a window manager's frame is known: the frame is then centred.
     bool m_awaitingFrame = false;
 
-    wtd::GradientPanel *VrGradient1 = nullptr;
+    GradientPanel *VrGradient1 = nullptr;
     QLabel *lblInitStatus = nullptr;
     QLabel *lblThanks = nullptr;
     QLabel *ProgramIcon = nullptr;
-    wtd::Bevel *Bevel2 = nullptr;
+    Bevel *Bevel2 = nullptr;
     QLabel *Image1 = nullptr;
     QLabel *Version = nullptr;
     QLabel *Image2 = nullptr;
     QLabel *Copyright = nullptr;
     QLabel *Image3 = nullptr;
     QLabel *Comments = nullptr;
-    wtd::Bevel *Bevel1 = nullptr;
+    Bevel *Bevel1 = nullptr;
     QLabel *Label2 = nullptr;
-    wtd::RichLabel *RTFLabel1 = nullptr;
+    RichLabel *RTFLabel1 = nullptr;
     QLabel *lblVersion = nullptr;
     QLabel *lblCopyright = nullptr;
     QLabel *lblComments = nullptr;
     QPushButton *btnOK = nullptr;
-    wtd::ScrollStrip *JvScrollText1 = nullptr;
-    wtd::VersionInfo *ExeInfo1 = nullptr;
+    ScrollStrip *JvScrollText1 = nullptr;
+    VersionInfo *ExeInfo1 = nullptr;
 };
+
+} // namespace wtd

@@ -30,7 +30,7 @@
 
 #include <memory>
 
-using namespace wtd;
+namespace wtd {
 
 namespace {
 
@@ -706,3 +706,5 @@ void TForm1::ActAppCloseExecute()
 {
     close();
 }
+
+} // namespace wtd

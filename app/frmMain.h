@@ -14,6 +14,8 @@ class QAction;
 class QLabel;
 class QMenu;
 class QRadioButton;
+
+namespace wtd {
 class RichLog;
 class SpinnerPair;
 class TrackBar;
@@ -37,9 +39,9 @@ public:
     const LevelValues &levels() const { return m_levels; }
 
     // An input column's controls.
-    TrackBar *slider(wtd::Input input) const { return m_columns[std::size_t(input)].slider; }
-    SpinnerPair *spinner(wtd::Input input) const { return m_columns[std::size_t(input)].spinner; }
-    QLabel *valueLabel(wtd::Input input) const { return m_columns[std::size_t(input)].valueLabel; }
+    TrackBar *slider(Input input) const { return m_columns[std::size_t(input)].slider; }
+    SpinnerPair *spinner(Input input) const { return m_columns[std::size_t(input)].spinner; }
+    QLabel *valueLabel(Input input) const { return m_columns[std::size_t(input)].valueLabel; }
 
     // On (the default), UpdateValues groups each meter's writes in the meter's update bracket, so
     // that a meter paints once per input change, and only when something on it changed. Off, every
@@ -112,11 +114,11 @@ private:
     void buildMenus();
     void connectEvents();
     // One spinner click on an input's column, and its value dialog.
-    void stepInput(wtd::Input input, bool up);
-    void askValue(wtd::Input input);
+    void stepInput(Input input, bool up);
+    void askValue(Input input);
     void updateRangeTabStops();
 
-    // An input column's controls, by wtd::Input.
+    // An input column's controls, by Input.
     struct Controls
     {
         TrackBar *slider;
@@ -129,5 +131,7 @@ private:
     LevelValues m_levels;
     InputQuery m_inputQuery;
     bool m_meterWritesGrouped = true;
-    QList<wtd::LogElement> m_shownLog; // what the last rewrite put in the log
+    QList<LogElement> m_shownLog; // what the last rewrite put in the log
 };
+
+} // namespace wtd

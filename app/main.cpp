@@ -23,7 +23,7 @@ int main(int argc, char *argv[])
     // The installed desktop entry's id: Wayland compositors find the icon and the menu entry by it.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.wattstodecibels.WattsToDecibels"));
     wtd::registerFonts();
-    TForm1 form;
+    wtd::TForm1 form;
     // The main window already carries the icon; other windows share it without decoding it again.
     QApplication::setWindowIcon(form.windowIcon());
     wtd::applyStartOptions(form, commandLine.options);

@@ -15,6 +15,8 @@
 
 #include <cstdio>
 
+using namespace wtd;
+
 int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -7,6 +7,8 @@
 
 #include <QApplication>
 
+using namespace wtd;
+
 int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -2,6 +2,8 @@
 
 #include "meter/vrLineMeter.h"
 
+namespace wtd {
+
 namespace {
 
 QAccessibleInterface *lineMeterAccessibleFactory(const QString &, QObject *object)
@@ -70,3 +72,5 @@ QVariant LineMeterAccessible::minimumValue() const
 {
     return meter()->Scale()->min();
 }
+
+} // namespace wtd

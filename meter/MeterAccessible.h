@@ -3,6 +3,8 @@
 #include <QAccessibleValueInterface>
 #include <QAccessibleWidget>
 
+namespace wtd {
+
 class TvrLineMeter;
 
 // A read-only level bar to assistive technology holding the meter's level on the scale's range. Qt
@@ -29,3 +31,5 @@ public:
 private:
     TvrLineMeter *meter() const;
 };
+
+} // namespace wtd

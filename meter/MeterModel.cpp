@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-using namespace wtd;
+namespace wtd {
 
 // ---- TVrPersistent
 
@@ -84,3 +84,5 @@ void TVrLiniarIndicator::BitmapChanged()
     LoadDefaultBitmap();
     Changed();
 }
+
+} // namespace wtd

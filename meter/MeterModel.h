@@ -10,9 +10,9 @@
 #include <functional>
 #include <type_traits>
 
-class TvrLineMeter;
-
 namespace wtd {
+
+class TvrLineMeter;
 
 // Stores `value` in `field` when the two differ; tells whether it did.
 template<typename T>
@@ -23,8 +23,6 @@ bool assignIfChanged(T &field, const std::type_identity_t<T> &value)
     field = value;
     return true;
 }
-
-} // namespace wtd
 
 // Common base of the meter's sub-objects: an update bracket and one change event.
 class TVrPersistent : public QObject
@@ -52,7 +50,7 @@ protected:
     template<typename T>
     void storeIfChanged(T &field, const std::type_identity_t<T> &value)
     {
-        if (wtd::assignIfChanged(field, value))
+        if (assignIfChanged(field, value))
             Changed();
     }
     // The same for a number, refusing one that is not finite.
@@ -65,7 +63,7 @@ protected:
 class TvrLineMeterScale : public TVrPersistent
 {
     Q_OBJECT
-    Q_PROPERTY(wtd::TColor Color READ color WRITE setColor)
+    Q_PROPERTY(TColor Color READ color WRITE setColor)
     Q_PROPERTY(int Decimals READ decimals WRITE setDecimals)
     Q_PROPERTY(QString FormatText READ formatText WRITE setFormatText)
     Q_PROPERTY(TVrScaleType ScaleType READ scaleType WRITE setScaleType)
@@ -84,8 +82,8 @@ public:
     {
     }
 
-    wtd::TColor color() const { return FColor; }
-    void setColor(wtd::TColor value) { storeIfChanged(FColor, value); }
+    TColor color() const { return FColor; }
+    void setColor(TColor value) { storeIfChanged(FColor, value); }
     int decimals() const { return Fdecimals; }
     void setDecimals(int value) { storeIfChanged(Fdecimals, value); }
     QString formatText() const { return FFormatText; }
@@ -116,7 +114,7 @@ public:
 private:
     friend class TvrLineMeter;
 
-    wtd::TColor FColor = wtd::clNavy;
+    TColor FColor = clNavy;
     TVrScaleType FScaleType = voLinear;
     double FStep = 20;
     QString FFormatText = QStringLiteral("%s");
@@ -134,7 +132,7 @@ private:
 class TvrRegion : public TVrPersistent
 {
     Q_OBJECT
-    Q_PROPERTY(wtd::TColor Color READ color WRITE setColor)
+    Q_PROPERTY(TColor Color READ color WRITE setColor)
     Q_PROPERTY(double FromValue READ fromValue WRITE setFromValue)
     Q_PROPERTY(double ToValue READ toValue WRITE setToValue)
     Q_PROPERTY(bool Visible READ isVisible WRITE setVisible)
@@ -144,8 +142,8 @@ public:
     {
     }
 
-    wtd::TColor color() const { return FColor; }
-    void setColor(wtd::TColor value) { storeIfChanged(FColor, value); }
+    TColor color() const { return FColor; }
+    void setColor(TColor value) { storeIfChanged(FColor, value); }
     double fromValue() const { return FFromValue; }
     void setFromValue(double value) { storeIfChanged(FFromValue, value); }
     double toValue() const { return FToValue; }
@@ -155,7 +153,7 @@ public:
 
 private:
     friend class TvrLineMeter;
-    wtd::TColor FColor = wtd::clBlack;
+    TColor FColor = clBlack;
     double FFromValue = 0;
     double FToValue = 0;
     bool FVisible = true;
@@ -167,7 +165,7 @@ class TVrLiniarIndicator : public TVrPersistent
     Q_PROPERTY(double Value READ value WRITE setValue)
     Q_PROPERTY(QImage Bitmap READ bitmap WRITE setBitmap)
     Q_PROPERTY(TvrIndicatorShape Shape READ shape WRITE setShape)
-    Q_PROPERTY(wtd::TColor Color READ color WRITE setColor)
+    Q_PROPERTY(TColor Color READ color WRITE setColor)
     Q_PROPERTY(bool Visible READ isVisible WRITE setVisible)
 public:
     explicit TVrLiniarIndicator(QObject *parent = nullptr);
@@ -179,14 +177,14 @@ public:
     void setBitmap(const QImage &value);
     TvrIndicatorShape shape() const { return FShape; }
     void setShape(TvrIndicatorShape value) { storeIfChanged(FShape, value); }
-    wtd::TColor color() const { return FColor; }
-    void setColor(wtd::TColor value) { storeIfChanged(FColor, value); }
+    TColor color() const { return FColor; }
+    void setColor(TColor value) { storeIfChanged(FColor, value); }
     bool isVisible() const { return FVisible; }
     void setVisible(bool value) { storeIfChanged(FVisible, value); }
 
     // The picture as drawn (RGB32) and its transparent color.
     const QImage &drawBitmap() const { return m_drawBitmap; }
-    wtd::TColor transparentColor() const { return m_transparentColor; }
+    TColor transparentColor() const { return m_transparentColor; }
 
     // The program's default indicator picture, "TIWRIGHT": 6 x 9, a blue arrow on olive.
     static QImage defaultBitmap();
@@ -199,9 +197,11 @@ private:
     double FValue = 0;
     QImage FBitmap;
     TvrIndicatorShape FShape = voBitmap;
-    wtd::TColor FColor = wtd::clBlue;
+    TColor FColor = clBlue;
     bool FVisible = true;
 
     QImage m_drawBitmap;
-    wtd::TColor m_transparentColor = wtd::clWhite;
+    TColor m_transparentColor = clWhite;
 };
+
+} // namespace wtd

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdint>
 
-using namespace wtd;
+namespace wtd {
 
 void TvrLineMeter::CalcMeterRect()
 {
@@ -263,3 +263,5 @@ void TvrLineMeter::DrawIndicator(TVrLiniarIndicator *indicator)
     }
     }
 }
+
+} // namespace wtd

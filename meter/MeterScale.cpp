@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace wtd {
+
 int MapValue(int PixelAtMax, int PixelAtMin, bool Linear, double Max, double Min, double Value)
 {
     if (!(Max != Min) || std::isnan(Max) || std::isnan(Min))
@@ -29,8 +31,6 @@ int MapValue(int PixelAtMax, int PixelAtMin, bool Linear, double Max, double Min
     constexpr double limit = double(std::int64_t(1) << 30);
     return int(std::nearbyint(std::clamp(stored, -limit, limit)));
 }
-
-namespace wtd {
 
 int tickCount(double Max, double Min, double step)
 {

@@ -9,11 +9,11 @@
 // The meter's scale as plain arithmetic: where a value lands, how many ticks fit, what a label
 // reads. No widget state; the paint steps pass in what they need.
 
+namespace wtd {
+
 // Pixel position of Value between PixelAtMin and PixelAtMax, linear or logarithmic, clamped to the
 // ends; 0 when Max equals Min. Formed in extended precision, rounded halves to even.
 int MapValue(int PixelAtMax, int PixelAtMin, bool Linear, double Max, double Min, double Value);
-
-namespace wtd {
 
 // Pixel coordinates are kept within ±2^28: far outside any image, yet a sum of a few of them cannot
 // overflow, whatever Offset or HeightMax hold.

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <utility>
 
-using namespace wtd;
+namespace wtd {
 
 void DrawWuLine(MeterCanvas &canvas, int width, int height, double x0, double y0, double x1,
                 double y1, TColor color)
@@ -77,3 +77,5 @@ void DrawWuLine(MeterCanvas &canvas, int width, int height, double x0, double y0
         intery += gradient;
     }
 }
+
+} // namespace wtd

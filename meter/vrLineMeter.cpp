@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <initializer_list>
 
-using namespace wtd;
+namespace wtd {
 
 TvrLineMeter::TvrLineMeter(QWidget *owner)
     : QWidget(owner)
@@ -301,3 +301,5 @@ void TvrLineMeter::Paint()
     if (W > 0 && H > 0)
         copyToScreen();
 }
+
+} // namespace wtd

@@ -16,6 +16,8 @@
 
 #include <functional>
 
+namespace wtd {
+
 class TvrLineMeter : public QWidget
 {
     Q_OBJECT
@@ -24,8 +26,8 @@ class TvrLineMeter : public QWidget
     Q_PROPERTY(bool ShowRegions READ isShowRegions WRITE setShowRegions)
     Q_PROPERTY(bool ShowCaption READ isShowCaption WRITE setShowCaption)
     Q_PROPERTY(QString Caption READ caption WRITE setCaption)
-    Q_PROPERTY(wtd::TColor Color READ color WRITE setColor)
-    Q_PROPERTY(wtd::TColor FontColor READ fontColor WRITE setFontColor)
+    Q_PROPERTY(TColor Color READ color WRITE setColor)
+    Q_PROPERTY(TColor FontColor READ fontColor WRITE setFontColor)
     Q_PROPERTY(bool Transparent READ isTransparent WRITE setTransparent)
 public:
     using OutOfRangeEvent = std::function<void(TvrLineMeter *)>;
@@ -56,11 +58,11 @@ public:
     QString caption() const { return FCaption; }
     // Stored only: the text shows with the next repaint.
     void setCaption(const QString &value) { FCaption = value; }
-    wtd::TColor color() const { return FColor; }
+    TColor color() const { return FColor; }
     // Invalidates; the meter repaints in the next paint cycle.
-    void setColor(wtd::TColor value);
-    wtd::TColor fontColor() const { return FFontColor; }
-    void setFontColor(wtd::TColor value);
+    void setColor(TColor value);
+    TColor fontColor() const { return FFontColor; }
+    void setFontColor(TColor value);
     bool isTransparent() const { return FTransparent; }
     void setTransparent(bool value);
     void setOnOutofRange(OutOfRangeEvent handler) { FOnOutofRange = std::move(handler); }
@@ -113,7 +115,7 @@ protected:
     void DrawIndicator(TVrLiniarIndicator *indicator);
 
     // The canvas the paint steps draw on: the off-screen image's during Paint.
-    wtd::MeterCanvas *DestCanvas = nullptr;
+    MeterCanvas *DestCanvas = nullptr;
 
 private:
     struct TRect
@@ -184,8 +186,8 @@ private:
     bool FAntiAlias = false;
 
     QString FCaption;
-    wtd::TColor FColor = wtd::clSilver;
-    wtd::TColor FFontColor = wtd::clBlue;
+    TColor FColor = clSilver;
+    TColor FFontColor = clBlue;
     bool FTransparent = false;
     int FUpdateCount = 0;
     bool FLoading = false;
@@ -193,8 +195,8 @@ private:
 
     QImage m_image;
     QImage m_background;
-    wtd::MeterCanvas m_imageCanvas;
-    wtd::MeterCanvas m_ownCanvas;
+    MeterCanvas m_imageCanvas;
+    MeterCanvas m_ownCanvas;
     int m_paintCount = 0;
     LevelSource m_levelSource = LevelSource::ValueMarker;
     // Label texts of the current Decimals, FormatText and locale, by value.
@@ -205,3 +207,5 @@ private:
     bool m_inPaintEvent = false;
     bool m_blitOnly = false;
 };
+
+} // namespace wtd

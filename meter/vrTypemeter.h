@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace wtd {
+
 // The meter's enumerations; each is stored in one byte, ordinals from 0 in the order given.
 
 // Orientation of the axis: vertical has Min at the bottom, horizontal has Min at the left.
@@ -14,3 +16,5 @@ enum TVrPosition : std::uint8_t { voAfter, voBefore };
 enum TvrIndicatorShape : std::uint8_t { voLine, voBitmap, voTriangle };
 
 enum TVrScaleType : std::uint8_t { voLinear, voLogarithmic };
+
+} // namespace wtd

@@ -14,6 +14,8 @@
 #include <cmath>
 #include <memory>
 
+using namespace wtd;
+
 // What assistive technology sees of the main window, through QAccessible as a screen reader's
 // bridge queries it. The events it is sent need an active bridge:
 // tests/e2e/tst_accessibility_events.

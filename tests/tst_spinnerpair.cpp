@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 
+using namespace wtd;
+
 namespace {
 
 // A clock the test moves by hand; the spinner's repeat timer ticks on it.

@@ -11,6 +11,7 @@
 #include <limits>
 #include <memory>
 
+using namespace wtd;
 using namespace wtd::trackbar;
 
 namespace {

@@ -17,6 +17,8 @@
 #include <cmath>
 #include <memory>
 
+using namespace wtd;
+
 // The spinner buttons and the value dialogs behind the three input labels.
 class tst_ValueEntry : public QObject
 {

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace wtd {
+
 namespace {
 
 // Relative luminance as contrast ratios are measured (sRGB, WCAG 2).
@@ -45,3 +47,5 @@ void RadioButton::updateDotColor()
     if (p != palette())
         setPalette(p);
 }
+
+} // namespace wtd

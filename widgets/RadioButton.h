@@ -2,6 +2,8 @@
 
 #include <QRadioButton>
 
+namespace wtd {
+
 // A radio button whose checked dot stands out from the indicator's background in any palette: the
 // dot takes black on a light background and white on a dark one (the style draws it from the Text
 // role), while the caption keeps its own color (WindowText).
@@ -17,3 +19,5 @@ protected:
 private:
     void updateDotColor();
 };
+
+} // namespace wtd

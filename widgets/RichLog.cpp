@@ -14,7 +14,7 @@
 #include <QTextDocumentFragment>
 #include <QTextObjectInterface>
 
-using namespace wtd;
+namespace wtd {
 
 namespace {
 
@@ -488,5 +488,7 @@ QMimeData *RichLog::createMimeDataFromSelection() const
 {
     return selectionMimeData(true);
 }
+
+} // namespace wtd
 
 #include "RichLog.moc"

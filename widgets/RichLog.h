@@ -11,9 +11,10 @@
 #include <optional>
 
 class QMimeData;
+
 namespace wtd {
+
 struct PasteSize;
-}
 
 // The results log: colored text runs, line breaks and horizontal rules on a QTextEdit. Each line
 // break and each rule ends a paragraph of the document; a rule is an inline object of its own
@@ -47,16 +48,16 @@ public:
     // Removes content, selection and caret position; the style goes back to regular and the
     // alignment to left. (QTextEdit::clear() removes the content only.)
     void clearContent();
-    void appendRun(const QString &text, wtd::TColor color);
+    void appendRun(const QString &text, TColor color);
     void appendRun(const QString &text);
     void appendLineBreak();
-    void appendRule(wtd::TColor color, int penWidth, Qt::PenStyle style);
+    void appendRule(TColor color, int penWidth, Qt::PenStyle style);
 
     // Every run's text, CR LF for every line break and every rule.
     QString plainText() const;
     // The content (or the selection) as runs with '\n' for paragraph ends, in the log's font.
-    wtd::RtfDocument richContent() const;
-    wtd::RtfDocument selectionContent() const;
+    RtfDocument richContent() const;
+    RtfDocument selectionContent() const;
 
     void removeSelection();
 
@@ -65,12 +66,12 @@ public:
     void copySelectionAsRtf();
     void copySelectionAsTextAndRtf();
 
-    void setDefaultTextColor(wtd::TColor color);
-    wtd::TColor defaultTextColor() const { return m_defaultTextColor; }
+    void setDefaultTextColor(TColor color);
+    TColor defaultTextColor() const { return m_defaultTextColor; }
     // White by default. A copy as RTF carries any other background under its text, since a word
     // processor's page is white and the colors are chosen for this one.
-    void setBackgroundColor(wtd::TColor color);
-    wtd::TColor backgroundColor() const { return m_backgroundColor; }
+    void setBackgroundColor(TColor color);
+    TColor backgroundColor() const { return m_backgroundColor; }
 
     static QByteArrayList rtfMimeTypes();
 
@@ -81,11 +82,11 @@ protected:
     QMimeData *createMimeDataFromSelection() const override;
 
 private:
-    QTextCharFormat runFormat(wtd::TColor color) const;
-    void insertRuns(const wtd::RtfDocument &doc);
+    QTextCharFormat runFormat(TColor color) const;
+    void insertRuns(const RtfDocument &doc);
     void insertPlainText(const QString &text);
-    bool fitsInLog(const wtd::PasteSize &size, const QString &text) const;
-    wtd::RtfDocument contentBetween(int from, int to) const;
+    bool fitsInLog(const PasteSize &size, const QString &text) const;
+    RtfDocument contentBetween(int from, int to) const;
     QString plainTextBetween(int from, int to) const;
     QMimeData *selectionMimeData(bool withText) const;
 
@@ -99,8 +100,10 @@ private:
     bool m_undoWasEnabled = true;
     bool m_touched = true;
     ClipFormats m_clipboardFormats = {ClipFormat::PlainText, ClipFormat::Rtf, ClipFormat::Html};
-    wtd::TColor m_defaultTextColor = wtd::clBlack;
-    wtd::TColor m_backgroundColor = wtd::clWhite;
+    TColor m_defaultTextColor = clBlack;
+    TColor m_backgroundColor = clWhite;
 };
 
-Q_DECLARE_OPERATORS_FOR_FLAGS(RichLog::ClipFormats)
+} // namespace wtd
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(wtd::RichLog::ClipFormats)

@@ -9,6 +9,8 @@
 #include <QPolygonF>
 #include <QTimer>
 
+namespace wtd {
+
 namespace {
 
 class QtRepeatTimer : public RepeatTimer
@@ -198,19 +200,19 @@ SpinnerPair::~SpinnerPair()
     m_timer->stop();
 }
 
-void SpinnerPair::setPaletteLow(wtd::TColor color)
+void SpinnerPair::setPaletteLow(TColor color)
 {
     m_paletteLow = color;
     update();
 }
 
-void SpinnerPair::setPaletteHigh(wtd::TColor color)
+void SpinnerPair::setPaletteHigh(TColor color)
 {
     m_paletteHigh = color;
     update();
 }
 
-void SpinnerPair::setBackgroundColor(wtd::TColor color)
+void SpinnerPair::setBackgroundColor(TColor color)
 {
     m_backgroundColor = color;
     update();
@@ -366,14 +368,14 @@ void SpinnerPair::changeEvent(QEvent *event)
 void SpinnerPair::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.fillRect(rect(), wtd::toQColor(m_backgroundColor));
+    p.fillRect(rect(), toQColor(m_backgroundColor));
     p.setRenderHint(QPainter::Antialiasing);
 
     for (const Button b : {Button::Up, Button::Down}) {
         const QRectF r = QRectF(buttonRect(b)).adjusted(1.5, 1.5, -1.5, -1.5);
         const bool down = m_pressed == b && m_hover == b;
         const bool lit = isEnabled() && (down || (m_pressed == Button::None && m_hover == b));
-        QColor color = wtd::toQColor(lit ? m_paletteHigh : m_paletteLow);
+        QColor color = toQColor(lit ? m_paletteHigh : m_paletteLow);
         if (!isEnabled())
             color = color.darker(200);
 
@@ -393,3 +395,5 @@ void SpinnerPair::paintEvent(QPaintEvent *)
         p.drawPolygon(arrow);
     }
 }
+
+} // namespace wtd

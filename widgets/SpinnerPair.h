@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 
+namespace wtd {
+
 // Periodic tick that repeats a held spinner button. The widget runs on a QTimer by default; a test
 // gives it one driven by a clock of its own.
 class RepeatTimer
@@ -37,12 +39,12 @@ public:
     explicit SpinnerPair(QWidget *parent = nullptr);
     ~SpinnerPair() override;
 
-    wtd::TColor paletteLow() const { return m_paletteLow; }
-    void setPaletteLow(wtd::TColor color);
-    wtd::TColor paletteHigh() const { return m_paletteHigh; }
-    void setPaletteHigh(wtd::TColor color);
-    wtd::TColor backgroundColor() const { return m_backgroundColor; }
-    void setBackgroundColor(wtd::TColor color);
+    TColor paletteLow() const { return m_paletteLow; }
+    void setPaletteLow(TColor color);
+    TColor paletteHigh() const { return m_paletteHigh; }
+    void setPaletteHigh(TColor color);
+    TColor backgroundColor() const { return m_backgroundColor; }
+    void setBackgroundColor(TColor color);
 
     // Replaces the repeat timer; ends a press in progress.
     void setRepeatTimer(std::unique_ptr<RepeatTimer> timer);
@@ -78,11 +80,13 @@ private:
     void endPress();
     void setHover(Button b);
 
-    wtd::TColor m_paletteLow = wtd::clGreen;
-    wtd::TColor m_paletteHigh = wtd::clLime;
-    wtd::TColor m_backgroundColor = wtd::clBlack;
+    TColor m_paletteLow = clGreen;
+    TColor m_paletteHigh = clLime;
+    TColor m_backgroundColor = clBlack;
     std::unique_ptr<RepeatTimer> m_timer;
     Button m_pressed = Button::None;
     Button m_hover = Button::None;
     bool m_firstRepeatDone = false;
 };
+
+} // namespace wtd

@@ -15,7 +15,9 @@
 #include <optional>
 #include <utility>
 
-using namespace wtd::trackbar;
+namespace wtd {
+
+using namespace trackbar;
 
 namespace {
 
@@ -207,7 +209,7 @@ void TrackBar::setTickMarkSize(int size)
     settingsChanged();
 }
 
-void TrackBar::setTickMarkColor(wtd::TColor color)
+void TrackBar::setTickMarkColor(TColor color)
 {
     if (color == m_tickMarkColor)
         return;
@@ -215,7 +217,7 @@ void TrackBar::setTickMarkColor(wtd::TColor color)
     update();
 }
 
-void TrackBar::setBackgroundColor(wtd::TColor color)
+void TrackBar::setBackgroundColor(TColor color)
 {
     if (color == m_backgroundColor)
         return;
@@ -232,7 +234,7 @@ void TrackBar::settingsChanged()
 
 QString TrackBar::tickLabel(int k) const
 {
-    return wtd::trackbar::tickLabel(m_range, k, m_valueFormat, locale());
+    return trackbar::tickLabel(m_range, k, m_valueFormat, locale());
 }
 
 int TrackBar::labelWidth() const
@@ -305,13 +307,13 @@ void TrackBar::paintEvent(QPaintEvent *)
     const Layout l = layout();
     const int length = l.bottom - l.top;
     QPainter p(this);
-    p.fillRect(rect(), wtd::toQColor(m_backgroundColor));
+    p.fillRect(rect(), toQColor(m_backgroundColor));
 
     // Track and its filled part are one black bar, long enough for the thumb at either end.
     p.fillRect(QRect(l.trackLeft, l.top - thumbHeight / 2, trackWidth, length + thumbHeight),
                Qt::black);
 
-    const QColor tickColor = wtd::toQColor(m_tickMarkColor);
+    const QColor tickColor = toQColor(m_tickMarkColor);
     const int n = tickCount(m_range);
     const QFontMetrics fm(font());
     // Labels are left out only where they would run into each other.
@@ -333,7 +335,7 @@ void TrackBar::paintEvent(QPaintEvent *)
     fade.setColorAt(0, QColor(255, 255, 255, 255));
     fade.setColorAt(1, QColor(255, 255, 255, 0));
     p.setBrush(fade);
-    p.setPen(QPen(wtd::toQColor(wtd::clGray), 1));
+    p.setPen(QPen(toQColor(clGray), 1));
     p.drawRoundedRect(thumb, thumbRounding, thumbRounding);
     // A grip line at the thumb's centre, the point that reads against the ticks.
     p.setRenderHint(QPainter::Antialiasing, false);
@@ -480,3 +482,5 @@ void TrackBar::changeEvent(QEvent *event)
     }
     QWidget::changeEvent(event);
 }
+
+} // namespace wtd

@@ -8,6 +8,8 @@
 
 #include <functional>
 
+namespace wtd {
+
 // Vertical track bar holding a double Position: Minimum at the bottom, Maximum at the top, tick
 // marks labelled by ValueFormat beside the track. Drags report positionChanging for every change
 // and positionChanged on release; keys report positionChanging with the result before it is stored
@@ -41,13 +43,13 @@ public:
     void setValueFormat(const QString &format);
     int tickMarkSize() const { return m_tickMarkSize; }
     void setTickMarkSize(int size);
-    wtd::TColor tickMarkColor() const { return m_tickMarkColor; }
+    TColor tickMarkColor() const { return m_tickMarkColor; }
     // Color of the tick marks and of their labels; the labels use the widget's font.
-    void setTickMarkColor(wtd::TColor color);
+    void setTickMarkColor(TColor color);
 
-    wtd::TColor backgroundColor() const { return m_backgroundColor; }
+    TColor backgroundColor() const { return m_backgroundColor; }
     // The panel behind track, ticks and labels; dark, so that bright tick colors stay legible.
-    void setBackgroundColor(wtd::TColor color);
+    void setBackgroundColor(TColor color);
 
     // Geometry, in widget pixels: the y of Minimum and of Maximum, and the thumb as painted now.
     int trackBottom() const;
@@ -101,14 +103,14 @@ private:
     // Tells assistive technology that the stored position moved.
     void announcePosition();
 
-    wtd::trackbar::Range m_range;
+    trackbar::Range m_range;
     double m_position = 0;
     double m_snapMargin = 1;
     bool m_snapToTickMarks = false;
     QString m_valueFormat = QStringLiteral("%g");
     int m_tickMarkSize = 10;
-    wtd::TColor m_tickMarkColor = wtd::clWhite;
-    wtd::TColor m_backgroundColor = 0x202020;
+    TColor m_tickMarkColor = clWhite;
+    TColor m_backgroundColor = 0x202020;
 
     std::function<QString()> m_accessibleValueText;
 
@@ -116,3 +118,5 @@ private:
     bool m_keyMoved = false; // a key stored a result not yet reported by positionChanged
     mutable int m_labelWidth = -1;
 };
+
+} // namespace wtd

@@ -14,6 +14,8 @@
 
 #include <unistd.h>
 
+using namespace wtd;
+
 // What the main window tells a screen reader as it changes. Qt delivers accessibility events only
 // while its AT-SPI bridge is active, which needs a session bus with the accessibility bus on it:
 // main() runs the test inside a private one. The events then reach the update handler installed
