@@ -3,13 +3,13 @@
 #include "app/AppIcon.h"
 #include "core/Colors.h"
 #include "core/Fonts.h"
-#include "widgets/Bevel.h"
 #include "widgets/GradientPanel.h"
 #include "widgets/RichLabel.h"
 #include "widgets/ScrollStrip.h"
 #include "widgets/VersionInfo.h"
 
 #include <QCloseEvent>
+#include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -44,6 +44,19 @@ QLabel *addImage(QWidget *form, const char *name, const QRect &box)
     image->setGeometry(box);
     image->setScaledContents(true);
     return image;
+}
+
+// An etched (sunken) rule along the top edge of its box: the palette's dark row over its light row,
+// the rest of the box left unpainted. Qt's sunken line stops its light row one pixel short of the
+// right end; a frame rectangle one pixel wider than the box puts that gap outside it.
+QFrame *addTopRule(QWidget *form, const char *name, const QRect &box)
+{
+    auto *rule = new QFrame(form);
+    rule->setObjectName(QLatin1String(name));
+    rule->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+    rule->setGeometry(box);
+    rule->setFrameRect(QRect(0, 0, box.width() + 1, 2));
+    return rule;
 }
 
 } // namespace
@@ -94,9 +107,7 @@ void TfmAbout::buildControls()
 
     ProgramIcon = addImage(this, "ProgramIcon", {16, 16, 32, 32});
 
-    Bevel2 = new Bevel(this);
-    Bevel2->setObjectName(QStringLiteral("Bevel2"));
-    Bevel2->setGeometry(16, 56, 273, 9);
+    Bevel2 = addTopRule(this, "Bevel2", {16, 56, 273, 9});
 
     const QPixmap bullet(QStringLiteral(":/about/bullet.png"));
     const auto addBulletLine = [&](const char *imageName, int top, const char *captionName,
@@ -110,9 +121,7 @@ void TfmAbout::buildControls()
     addBulletLine("Image2", 88, "Copyright", QStringLiteral("Copyright :"), Image2, Copyright);
     addBulletLine("Image3", 104, "Comments", QStringLiteral("Commentaires :"), Image3, Comments);
 
-    Bevel1 = new Bevel(this);
-    Bevel1->setObjectName(QStringLiteral("Bevel1"));
-    Bevel1->setGeometry(8, 136, 289, 9);
+    Bevel1 = addTopRule(this, "Bevel1", {8, 136, 289, 9});
 
     Label2 = new QLabel(QStringLiteral("Indicateur niveau pression acoustique"), this);
     Label2->setObjectName(QStringLiteral("Label2"));

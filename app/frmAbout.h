@@ -2,12 +2,12 @@
 
 #include <QDialog>
 
+class QFrame;
 class QLabel;
 class QPushButton;
 
 namespace wtd {
 
-class Bevel;
 class GradientPanel;
 class RichLabel;
 class ScrollStrip;
@@ -44,14 +44,14 @@ private:
     QLabel *lblInitStatus = nullptr;
     QLabel *lblThanks = nullptr;
     QLabel *ProgramIcon = nullptr;
-    Bevel *Bevel2 = nullptr;
+    QFrame *Bevel2 = nullptr;
     QLabel *Image1 = nullptr;
     QLabel *Version = nullptr;
     QLabel *Image2 = nullptr;
     QLabel *Copyright = nullptr;
     QLabel *Image3 = nullptr;
     QLabel *Comments = nullptr;
-    Bevel *Bevel1 = nullptr;
+    QFrame *Bevel1 = nullptr;
     QLabel *Label2 = nullptr;
     RichLabel *RTFLabel1 = nullptr;
     QLabel *lblVersion = nullptr;
