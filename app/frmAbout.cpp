@@ -48,7 +48,8 @@ QLabel *addImage(QWidget *form, const char *name, const QRect &box)
 
 // An etched (sunken) rule along the top edge of its box: the palette's dark row over its light row,
 // the rest of the box left unpainted. Qt's sunken line stops its light row one pixel short of the
-// right end; a frame rectangle one pixel wider than the box puts that gap outside it.
+// right end; a frame rectangle one pixel wider than the box puts that gap outside it. Qt keeps the
+// frame rectangle as contents margins, so it is set after the geometry it is measured against.
 QFrame *addTopRule(QWidget *form, const char *name, const QRect &box)
 {
     auto *rule = new QFrame(form);

@@ -27,6 +27,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+using namespace wtd;
+
 namespace {
 
 class FuzzLog : public RichLog
