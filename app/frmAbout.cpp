@@ -8,6 +8,8 @@
 #include "widgets/ScrollStrip.h"
 #include "widgets/VersionInfo.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGuiApplication>
@@ -46,12 +48,34 @@ QLabel *addImage(QWidget *form, const char *name, const QRect &box)
     return image;
 }
 
+// Qt presents every plain QFrame as a border, which AT-SPI names "frame", the role of a window; a
+// horizontal or vertical line is a separator to a screen reader.
+QAccessibleInterface *ruleAccessibleFactory(const QString &className, QObject *object)
+{
+    if (className != QLatin1String("QFrame"))
+        return nullptr;
+    auto *frame = qobject_cast<QFrame *>(object);
+    if (!frame || (frame->frameShape() != QFrame::HLine && frame->frameShape() != QFrame::VLine))
+        return nullptr;
+    return new QAccessibleWidget(frame, QAccessible::Separator);
+}
+
+void installRuleAccessibility()
+{
+    static bool installed = false;
+    if (!installed) {
+        QAccessible::installFactory(ruleAccessibleFactory);
+        installed = true;
+    }
+}
+
 // An etched (sunken) rule along the top edge of its box: the palette's dark row over its light row,
 // the rest of the box left unpainted. Qt's sunken line stops its light row one pixel short of the
 // right end; a frame rectangle one pixel wider than the box puts that gap outside it. Qt keeps the
 // frame rectangle as contents margins, so it is set after the geometry it is measured against.
 QFrame *addTopRule(QWidget *form, const char *name, const QRect &box)
 {
+    installRuleAccessibility();
     auto *rule = new QFrame(form);
     rule->setObjectName(QLatin1String(name));
     rule->setFrameStyle(QFrame::HLine | QFrame::Sunken);

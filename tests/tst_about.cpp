@@ -7,6 +7,7 @@
 #include "widgets/ScrollStrip.h"
 #include "widgets/VersionInfo.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QPainter>
@@ -94,6 +95,7 @@ private Q_SLOTS:
     void layout();
     void bevelsAreEtchedTopRules_data();
     void bevelsAreEtchedTopRules();
+    void rulesAreSeparatorsToScreenReaders();
     void labelTexts_data();
     void labelTexts();
     void textsFitTheirBoxes();
@@ -209,6 +211,22 @@ void tst_About::bevelsAreEtchedTopRules()
         for (int y = 2; y < image.height(); ++y)
             QCOMPARE(qAlpha(image.pixel(x, y)), 0);
     }
+}
+
+// A screen reader hears the rules as separators, not as "frame" (the role AT-SPI gives a window),
+// and a label, also a QFrame underneath, keeps its own role.
+void tst_About::rulesAreSeparatorsToScreenReaders()
+{
+    QWidget owner;
+    TfmAbout box(&owner);
+    for (const char *name : {"Bevel1", "Bevel2"}) {
+        QAccessibleInterface *rule = QAccessible::queryAccessibleInterface(child(box, name));
+        QVERIFY2(rule, name);
+        QCOMPARE(rule->role(), QAccessible::Separator);
+    }
+    QAccessibleInterface *label = QAccessible::queryAccessibleInterface(child(box, "Label2"));
+    QVERIFY(label);
+    QCOMPARE(label->role(), QAccessible::StaticText);
 }
 
 void tst_About::layout()
