@@ -60,22 +60,12 @@ QAccessibleInterface *ruleAccessibleFactory(const QString &className, QObject *o
     return new QAccessibleWidget(frame, QAccessible::Separator);
 }
 
-void installRuleAccessibility()
-{
-    static bool installed = false;
-    if (!installed) {
-        QAccessible::installFactory(ruleAccessibleFactory);
-        installed = true;
-    }
-}
-
 // An etched (sunken) rule along the top edge of its box: the palette's dark row over its light row,
 // the rest of the box left unpainted. Qt's sunken line stops its light row one pixel short of the
 // right end; a frame rectangle one pixel wider than the box puts that gap outside it. Qt keeps the
 // frame rectangle as contents margins, so it is set after the geometry it is measured against.
 QFrame *addTopRule(QWidget *form, const char *name, const QRect &box)
 {
-    installRuleAccessibility();
     auto *rule = new QFrame(form);
     rule->setObjectName(QLatin1String(name));
     rule->setFrameStyle(QFrame::HLine | QFrame::Sunken);
@@ -104,6 +94,8 @@ TfmAbout::TfmAbout(QWidget *owner, const VersionResource &versionInfo)
 
 void TfmAbout::buildControls()
 {
+    // Qt keeps one copy of a factory however often it is installed.
+    QAccessible::installFactory(ruleAccessibleFactory);
     setObjectName(QStringLiteral("fmAbout"));
     setWindowTitle(QStringLiteral("A propos..."));
     // A title bar without system menu, minimise, maximise or close box.
