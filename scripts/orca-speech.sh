@@ -9,6 +9,7 @@
 #   click:X,Y                    a left click at X,Y of the main window's client area (below the
 #                                menu bar, in layout pixels)
 #   menu:X                       a left click at X in the menu bar
+#   drag:X1,Y1,X2,Y2             a left-button drag between two points of the client area
 #   mark:TEXT                    prints "== TEXT" among the utterances, to split the transcript
 #   sleep:SECONDS
 # Needs: orca, speech-dispatcher, speech-dispatcher-espeak-ng, espeak-ng, at-spi2-core, dbus-x11,
@@ -111,6 +112,15 @@ for step in "$@"; do
         xdotool mousemove --window "$wid" "${xy%,*}" $((${xy#*,} + menu)) click 1
         ;;
     menu:*) xdotool mousemove --window "$wid" "${step#menu:}" $((menu / 2)) click 1 ;;
+    drag:*)
+        IFS=, read -r x1 y1 x2 y2 <<<"${step#drag:}"
+        xdotool mousemove --window "$wid" "$x1" $((y1 + menu)) mousedown 1
+        for i in 1 2 3 4; do
+            sleep 0.1
+            xdotool mousemove --window "$wid" $((x1 + (x2 - x1) * i / 4)) $((y1 + (y2 - y1) * i / 4 + menu))
+        done
+        xdotool mouseup 1
+        ;;
     *) xdotool key "$step" ;;
     esac
     sleep 1.5

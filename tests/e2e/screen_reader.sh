@@ -12,12 +12,14 @@ out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 
 # Start at 10 W, 90 dB, 2 m, the power slider focused. The distance spinner's up button is at
-# (528, 475) in the client area, 19 x 23 pixels.
+# (528, 475) in the client area, 19 x 23 pixels; the power slider's thumb sits at x 32, at y 465
+# for 0 W and near y 245 for 50 W.
 "$root/scripts/orca-speech.sh" "$prog" \
     mark:key Up \
     mark:spinner click:537,486 click:537,486 \
     mark:dialog Return type:10 Return sleep:1 \
     mark:zero shift+Tab shift+Tab Home \
+    mark:drag drag:32,465,32,245 \
     mark:about menu:16 Right Right Up Return sleep:1 \
     mark:end >"$out" 2>/dev/null
 status=0
@@ -37,7 +39,12 @@ expect key spinner "'15.0 watts: 102 dB SPL at 1 metre, 96 at 2 metres'"
 expect spinner dialog "'3.0 metres: 102 dB SPL at 1 metre, 92 at 3 metres.'"
 expect spinner dialog "'4.0 metres: 102 dB SPL at 1 metre, 90 at 4 metres'"
 expect dialog zero "'10.0 metres: 102 dB SPL at 1 metre, 82 at 10 metres.'"
-expect zero about "'0.0 watts: no sound level'"
+expect zero drag "'0.0 watts: no sound level'"
+# The power thumb dragged from 0 W up to about 50 W: each position on the way, with its levels.
+if [ "$(between drag about | grep -cE "^'[0-9]+\.[0-9] watts: [0-9]+ dB SPL at 1 metre, [0-9]+ at 10 metres'$")" -lt 2 ]; then
+    echo "FAIL: a drag was not heard with its levels"
+    status=1
+fi
 about="'A propos... dialog Watts To Decibels Indicateur niveau pression acoustique Version : 1.0.0.3"
 if ! between about end | grep -qF -- "$about"; then
     echo "FAIL: the about box was not read from its title on"
