@@ -1,10 +1,9 @@
 #include "app/Accessibility.h"
 
 #include "app/frmMain.h"
-#include "core/DisplayTexts.h"
-#include "core/Format.h"
 #include "core/Inputs.h"
 #include "core/Levels.h"
+#include "core/SpokenTexts.h"
 #include "meter/vrLineMeter.h"
 #include "widgets/RichLog.h"
 #include "widgets/SpinnerPair.h"
@@ -25,30 +24,18 @@ void describe(QWidget *w, const QString &name, const QString &description)
     w->setAccessibleDescription(description);
 }
 
-// A distance as a listener says it: at most two decimals, no trailing zeros ("2", "2.5", "0.25").
-QString spokenDistance(double metres)
+// The levels the sliders' positions give now, whether or not the window has caught up with them:
+// a slider key announces its result before the window recomputes.
+LevelValues currentLevels(const TForm1 &f, bool &hasLevels)
 {
-    QString s = formatFixed(metres, 2);
-    const QChar point = QLocale().decimalPoint().front();
-    if (s.contains(point)) {
-        while (s.endsWith(u'0'))
-            s.chop(1);
-        if (s.endsWith(point))
-            s.chop(1);
-    }
-    return s;
+    LevelValues v;
+    for (const InputColumn &column : inputColumns())
+        v.*column.level = f.slider(column.input)->position();
+    hasLevels = computeLevels(v, v.ElecPower, v.SpeakerSensitivity, v.SpeakerDistance);
+    return v;
 }
 
 } // namespace
-
-QString spokenLevels(const QString &own, double power, double sensitivity, double distance)
-{
-    LevelValues v;
-    if (!computeLevels(v, power, sensitivity, distance))
-        return own + QStringLiteral(", no sound level at 0 W");
-    return format(u"%s, %.0f dB SPL at 1 m, %.0f dB SPL at %s m",
-                  {own, v.SplAt1m, v.SplAtDistance, spokenDistance(distance)});
-}
 
 void setAccessibleTexts(TForm1 &f)
 {
@@ -58,10 +45,11 @@ void setAccessibleTexts(TForm1 &f)
     f.menuBar()->setAccessibleName(QStringLiteral("Main menu"));
 
     for (const InputColumn &c : inputColumns()) {
-        describe(f.slider(c.input), c.sliderAccessibleName.toString(),
-                 c.sliderAccessibleDescription.toString());
+        f.slider(c.input)->setAccessibleName(c.sliderAccessibleName.toString());
         describe(f.spinner(c.input), c.spinnerAccessibleName.toString(),
                  c.spinnerAccessibleDescription.toString());
+        f.spinner(c.input)->setButtonAccessibleNames(c.spinnerUpAccessibleName.toString(),
+                                                     c.spinnerDownAccessibleName.toString());
         describe(f.valueLabel(c.input), {}, c.valueLabelAccessibleDescription.toString());
     }
     describe(f.vrScalePower, QStringLiteral("Amplifier power meter"),
@@ -74,28 +62,36 @@ void setAccessibleTexts(TForm1 &f)
              QStringLiteral("Power slider and meter go up to 1000 W in steps of 50 W"));
 
     // Level at 1 m.
-    describe(f.vrScaleSPL_1m, QStringLiteral("Sound pressure level at 1 m meter"),
-             QStringLiteral("Level at 1 m from the speaker, in dB SPL"));
+    describe(f.vrScaleSPL_1m, QStringLiteral("Sound pressure level at 1 metre"),
+             QStringLiteral("Meter of the level at 1 m from the speaker, in dB SPL"));
     describe(f.lblSPL_1W_1m, {}, QStringLiteral("Sound pressure level at 1 m"));
 
     // Level at the distance.
-    describe(f.vrScaleSPL_Xm, QStringLiteral("Sound pressure level at the distance meter"),
-             QStringLiteral("Level at the listening distance, in dB SPL"));
+    describe(f.vrScaleSPL_Xm, QStringLiteral("Sound pressure level at the listening distance"),
+             QStringLiteral("Meter of the level at the listening distance, in dB SPL"));
     describe(f.lblSPL_1W_Xm, {}, QStringLiteral("Sound pressure level at the listening distance"));
 
     // The power meter shows the power as its first band; its Value marker stays at the top.
     f.vrScalePower->setLevelSource(TvrLineMeter::LevelSource::Region1End);
+    f.vrScalePower->setAccessibleLevelText(
+        [&f] { return spokenPower(f.slider(Input::Power)->position()); });
+    f.vrScaleSPL_1m->setAccessibleLevelText([&f] {
+        bool hasLevels = false;
+        const LevelValues v = currentLevels(f, hasLevels);
+        return spokenLevel(v.SplAt1m, hasLevels);
+    });
+    f.vrScaleSPL_Xm->setAccessibleLevelText([&f] {
+        bool hasLevels = false;
+        const LevelValues v = currentLevels(f, hasLevels);
+        return spokenLevelAtDistance(v, hasLevels);
+    });
 
-    // Each slider's value text is its own value as its label shows it, then the two levels.
+    // Each slider's value text and description: its value in words, then the two levels.
     for (const InputColumn &c : inputColumns()) {
         f.slider(c.input)->setAccessibleValueText([&f, input = c.input] {
-            LevelValues v;
-            for (const InputColumn &column : inputColumns())
-                v.*column.level = f.slider(column.input)->position();
-            const bool hasLevels =
-                computeLevels(v, v.ElecPower, v.SpeakerSensitivity, v.SpeakerDistance);
-            return spokenLevels(displayTexts(v, hasLevels).input(input), v.ElecPower,
-                                v.SpeakerSensitivity, v.SpeakerDistance);
+            bool hasLevels = false;
+            const LevelValues v = currentLevels(f, hasLevels);
+            return spokenInput(input, v, hasLevels);
         });
     }
 

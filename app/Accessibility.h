@@ -11,8 +11,4 @@ class TForm1;
 // they get a description that says what the value is.
 void setAccessibleTexts(TForm1 &form);
 
-// What a slider says after a move: `own` (its value as its label shows it), then the levels at 1 m
-// and at the distance: "10.0 W, 100 dB SPL at 1 m, 94 dB SPL at 2 m".
-QString spokenLevels(const QString &own, double power, double sensitivity, double distance);
-
 } // namespace wtd

@@ -60,6 +60,39 @@ QAccessibleInterface *ruleAccessibleFactory(const QString &className, QObject *o
     return new QAccessibleWidget(frame, QAccessible::Separator);
 }
 
+// The box to a screen reader: its children are the controls of its reading order, in that order.
+class AboutAccessible : public QAccessibleWidget
+{
+public:
+    explicit AboutAccessible(TfmAbout *box)
+        : QAccessibleWidget(box, QAccessible::Dialog)
+    {
+    }
+
+    int childCount() const override { return int(box()->readingOrder().size()); }
+    QAccessibleInterface *child(int index) const override
+    {
+        const QList<QWidget *> order = box()->readingOrder();
+        return index >= 0 && index < order.size()
+            ? QAccessible::queryAccessibleInterface(order[index])
+            : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return child ? int(box()->readingOrder().indexOf(child->object())) : -1;
+    }
+
+private:
+    TfmAbout *box() const { return static_cast<TfmAbout *>(widget()); }
+};
+
+QAccessibleInterface *aboutAccessibleFactory(const QString &, QObject *object)
+{
+    if (auto *box = qobject_cast<TfmAbout *>(object))
+        return new AboutAccessible(box);
+    return nullptr;
+}
+
 // An etched (sunken) rule along the top edge of its box: the palette's dark row over its light row,
 // the rest of the box left unpainted. Qt's sunken line stops its light row one pixel short of the
 // right end; a frame rectangle one pixel wider than the box puts that gap outside it. Qt keeps the
@@ -82,6 +115,7 @@ TfmAbout::TfmAbout(QWidget *owner)
     buildControls();
     ExeInfo1->readOwn();
     FormCreate();
+    describeForScreenReaders();
 }
 
 TfmAbout::TfmAbout(QWidget *owner, const VersionResource &versionInfo)
@@ -90,6 +124,7 @@ TfmAbout::TfmAbout(QWidget *owner, const VersionResource &versionInfo)
     buildControls();
     ExeInfo1->read(versionInfo);
     FormCreate();
+    describeForScreenReaders();
 }
 
 void TfmAbout::buildControls()
@@ -189,6 +224,23 @@ void TfmAbout::FormCreate()
     lblComments->setText(ExeInfo1->value(u"Comments"));
     for (QLabel *value : {lblVersion, lblCopyright, lblComments})
         value->adjustSize();
+}
+
+QList<QWidget *> TfmAbout::readingOrder() const
+{
+    return {RTFLabel1, Label2, Bevel2, Version, Copyright, Comments, Bevel1, lblThanks, btnOK};
+}
+
+// Each caption is named with its value, so that a reader says them together ("Version : 1.0.0.3");
+// the title's three runs are three words to a speech synthesiser.
+void TfmAbout::describeForScreenReaders()
+{
+    QAccessible::installFactory(aboutAccessibleFactory);
+    RTFLabel1->setAccessibleName(QStringLiteral("Watts To Decibels"));
+    const std::pair<QLabel *, QLabel *> lines[] = {
+        {Version, lblVersion}, {Copyright, lblCopyright}, {Comments, lblComments}};
+    for (const auto &[caption, value] : lines)
+        caption->setAccessibleName((caption->text() + u' ' + value->text()).trimmed());
 }
 
 void TfmAbout::FormCloseQuery(bool &canClose)

@@ -26,6 +26,12 @@ public:
     // Every way of closing the box (OK, Enter, Escape, close()) ends here.
     void done(int result) override;
 
+    // The controls a screen reader reads, in the order the eye reads them: the title, the
+    // description, the version lines (each caption named with its value), the rules and OK. The
+    // pictures, the backdrop, the value labels (read with their captions) and hidden controls are
+    // left out.
+    QList<QWidget *> readingOrder() const;
+
 protected:
     bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -36,6 +42,7 @@ private:
     void FormCreate();
     void FormCloseQuery(bool &canClose);
     void centreOnScreen();
+    void describeForScreenReaders();
 
     // Set at each opening until a window manager's frame is known: the frame is then centred.
     bool m_awaitingFrame = false;

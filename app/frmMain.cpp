@@ -620,11 +620,14 @@ void TForm1::UpdateLog()
     reLog->markUntouched();
 }
 
+// A spinner click hands the keyboard focus to its slider, as a spin box's arrows do: the keys go on
+// from there, and a screen reader, which follows the focus, hears the slider with its new levels.
 void TForm1::stepInput(Input input, bool up)
 {
     const InputColumn &c = inputColumn(input);
     TrackBar *slider = m_columns[std::size_t(input)].slider;
     slider->setPosition(up ? c.stepUp(slider->position()) : c.stepDown(slider->position()));
+    slider->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm1::VrSpinner1UpClick()
@@ -666,8 +669,12 @@ void TForm1::askValue(Input input)
                || typed.back() == u'\t'))
         typed.chop(1);
     const QLocale locale;
-    if (const auto value = parseLocaleNumber(swapFirstOtherSeparator(typed, locale), locale))
-        m_columns[std::size_t(input)].slider->setPosition(*value);
+    if (const auto value = parseLocaleNumber(swapFirstOtherSeparator(typed, locale), locale)) {
+        TrackBar *slider = m_columns[std::size_t(input)].slider;
+        slider->setPosition(*value);
+        // As after a spinner click: the focus, and a screen reader with it, goes to the slider.
+        slider->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void TForm1::lblElecPowerDblClick()

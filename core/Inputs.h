@@ -55,11 +55,13 @@ struct InputColumn
     QStringView dialogTitle;
     QStringView dialogPrompt;
 
-    // What a screen reader is told.
+    // What a screen reader is told. The slider's description is its value and the levels it
+    // leads to, made as it changes.
     QStringView sliderAccessibleName;
-    QStringView sliderAccessibleDescription;
     QStringView spinnerAccessibleName;
     QStringView spinnerAccessibleDescription;
+    QStringView spinnerUpAccessibleName;
+    QStringView spinnerDownAccessibleName;
     QStringView valueLabelAccessibleDescription;
 };
 

@@ -16,7 +16,7 @@ QAccessibleInterface *lineMeterAccessibleFactory(const QString &, QObject *objec
 } // namespace
 
 LineMeterAccessible::LineMeterAccessible(TvrLineMeter *meter)
-    : QAccessibleWidget(meter, QAccessible::ProgressBar)
+    : QAccessibleWidget(meter, QAccessible::StaticText)
 {
 }
 
@@ -34,20 +34,16 @@ TvrLineMeter *LineMeterAccessible::meter() const
     return static_cast<TvrLineMeter *>(widget());
 }
 
-void *LineMeterAccessible::interface_cast(QAccessible::InterfaceType type)
-{
-    if (type == QAccessible::ValueInterface)
-        return static_cast<QAccessibleValueInterface *>(this);
-    return QAccessibleWidget::interface_cast(type);
-}
-
 QString LineMeterAccessible::text(QAccessible::Text t) const
 {
     if (t == QAccessible::Value)
-        return meter()->valueText();
+        return meter()->accessibleLevelText();
     QString s = QAccessibleWidget::text(t);
-    if (t == QAccessible::Name && s.isEmpty())
-        s = meter()->caption();
+    if (t == QAccessible::Name) {
+        if (s.isEmpty())
+            s = meter()->caption();
+        s += QStringLiteral(": ") + meter()->accessibleLevelText();
+    }
     return s;
 }
 
@@ -56,21 +52,6 @@ QAccessible::State LineMeterAccessible::state() const
     QAccessible::State s = QAccessibleWidget::state();
     s.readOnly = true;
     return s;
-}
-
-QVariant LineMeterAccessible::currentValue() const
-{
-    return meter()->level();
-}
-
-QVariant LineMeterAccessible::maximumValue() const
-{
-    return meter()->Scale()->max();
-}
-
-QVariant LineMeterAccessible::minimumValue() const
-{
-    return meter()->Scale()->min();
 }
 
 } // namespace wtd

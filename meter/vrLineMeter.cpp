@@ -169,9 +169,20 @@ QString TvrLineMeter::valueText() const
     return formatScaleLabel(level(), FScale->Fdecimals, FScale->FFormatText, locale());
 }
 
+QString TvrLineMeter::accessibleLevelText() const
+{
+    return m_accessibleLevelText ? m_accessibleLevelText() : valueText();
+}
+
+void TvrLineMeter::setAccessibleLevelText(std::function<QString()> text)
+{
+    m_accessibleLevelText = std::move(text);
+}
+
+// The reading is part of the meter's accessible name.
 void TvrLineMeter::announceLevel()
 {
-    QAccessibleValueChangeEvent event(this, level());
+    QAccessibleEvent event(this, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&event);
 }
 

@@ -86,9 +86,13 @@ public:
     enum class LevelSource { ValueMarker, Region1End };
     LevelSource levelSource() const { return m_levelSource; }
     void setLevelSource(LevelSource source);
-    // The level assistive technology reads, and its text as the scale's label for that value.
+    // The level, and its text as the scale's label for that value.
     double level() const;
     QString valueText() const;
+    // The reading assistive technology hears: the text of the function set here (which may say
+    // that there is no level), or valueText(). Announced as changed with the level.
+    QString accessibleLevelText() const;
+    void setAccessibleLevelText(std::function<QString()> text);
 
     // The bar rectangle of the most recent paint.
     int MeterTop() const { return meterTop; }
@@ -199,6 +203,7 @@ private:
     MeterCanvas m_ownCanvas;
     int m_paintCount = 0;
     LevelSource m_levelSource = LevelSource::ValueMarker;
+    std::function<QString()> m_accessibleLevelText;
     // Label texts of the current Decimals, FormatText and locale, by value.
     QHash<double, QString> m_labels;
     int m_labelDecimals = 0;

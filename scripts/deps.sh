@@ -6,6 +6,8 @@ packages=(build-essential cmake ninja-build qt6-base-dev qt6-base-dev-tools libg
     desktop-file-utils appstream file dpkg-dev lintian dbus-daemon at-spi2-core
     python3-pyatspi openbox)
 packages+=(locales) # the tests also run under comma locales of the C library
+# The screen reader test hears the program through Orca, speaking with espeak-ng.
+packages+=(orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng dbus-x11)
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 missing=()

@@ -96,6 +96,7 @@ private Q_SLOTS:
     void bevelsAreEtchedTopRules_data();
     void bevelsAreEtchedTopRules();
     void rulesAreSeparatorsToScreenReaders();
+    void readInVisualOrder();
     void labelTexts_data();
     void labelTexts();
     void textsFitTheirBoxes();
@@ -227,6 +228,47 @@ void tst_About::rulesAreSeparatorsToScreenReaders()
     QAccessibleInterface *label = QAccessible::queryAccessibleInterface(child(box, "Label2"));
     QVERIFY(label);
     QCOMPARE(label->role(), QAccessible::StaticText);
+}
+
+// A screen reader reads the box's children in order: the title first, each caption with its value,
+// OK last; the pictures and the backdrop are not there to be read.
+void tst_About::readInVisualOrder()
+{
+    QWidget owner;
+    const auto table = [](QList<std::pair<QString, QString>> strings) {
+        return VersionResource {{{QStringLiteral("040C04E4"), strings}}};
+    };
+    TfmAbout box(&owner, table({{"FileVersion", "1.0.0.3"}, {"LegalCopyright", "(c) X"}}));
+    QAccessibleInterface *dialog = QAccessible::queryAccessibleInterface(&box);
+    QVERIFY(dialog);
+    QCOMPARE(dialog->role(), QAccessible::Dialog);
+    QStringList read;
+    QList<QRect> places;
+    for (int i = 0; i < dialog->childCount(); ++i) {
+        QAccessibleInterface *c = dialog->child(i);
+        QVERIFY(c);
+        QCOMPARE(c->parent(), dialog);
+        QCOMPARE(dialog->indexOfChild(c), i);
+        QVERIFY2(c->role() != QAccessible::Graphic, qPrintable(c->object()->objectName()));
+        read << c->text(QAccessible::Name);
+        places << static_cast<QWidget *>(c->object())->geometry();
+    }
+    const QStringList expected {"Watts To Decibels",
+                                "Indicateur niveau pression acoustique",
+                                "",
+                                "Version : 1.0.0.3",
+                                "Copyright : (c) X",
+                                "Commentaires :",
+                                "",
+                                "Remerciements",
+                                "OK"};
+    QCOMPARE(read, expected);
+    // Top to bottom, as the eye reads.
+    for (int i = 1; i < places.size(); ++i)
+        QVERIFY2(places[i].top() >= places[i - 1].top(), qPrintable(read[i]));
+    // The value labels are read with their captions, not a second time.
+    for (const char *name : {"lblVersion", "ProgramIcon", "Image1", "VrGradient1"})
+        QCOMPARE(dialog->indexOfChild(QAccessible::queryAccessibleInterface(child(box, name))), -1);
 }
 
 void tst_About::layout()

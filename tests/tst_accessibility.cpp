@@ -6,6 +6,7 @@
 #include "widgets/TrackBar.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QRadioButton>
@@ -13,6 +14,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 
 using namespace wtd;
 
@@ -42,6 +44,9 @@ private Q_SLOTS:
     void meters_data();
     void meters();
     void spinnerButtons();
+    void stepsHandTheFocusToTheSlider_data();
+    void stepsHandTheFocusToTheSlider();
+    void logReadsRulesAsBlanks();
 
 private:
     static QAccessibleInterface *iface(QObject *o)
@@ -98,12 +103,15 @@ void tst_Accessibility::descriptions_data()
         << "tbSpeakerSensitvity" << int(QAccessible::Slider) << "Speaker sensitivity";
     QTest::newRow("distance slider")
         << "tbDistance" << int(QAccessible::Slider) << "Speaker distance";
-    QTest::newRow("power meter") << "vrScalePower" << int(QAccessible::ProgressBar)
-                                 << "Amplifier power meter";
-    QTest::newRow("level meter 1 m")
-        << "vrScaleSPL_1m" << int(QAccessible::ProgressBar) << "Sound pressure level at 1 m meter";
-    QTest::newRow("level meter distance") << "vrScaleSPL_Xm" << int(QAccessible::ProgressBar)
-                                          << "Sound pressure level at the distance meter";
+    // The meters are read texts that end with their reading, never progress bars (which a reader
+    // speaks as a percentage of the scale, on every change).
+    QTest::newRow("power meter") << "vrScalePower" << int(QAccessible::StaticText)
+                                 << "Amplifier power meter: 10.0 watts";
+    QTest::newRow("level meter 1 m") << "vrScaleSPL_1m" << int(QAccessible::StaticText)
+                                     << "Sound pressure level at 1 metre: 100 dB SPL";
+    QTest::newRow("level meter distance")
+        << "vrScaleSPL_Xm" << int(QAccessible::StaticText)
+        << "Sound pressure level at the listening distance: 94 dB SPL at 2 metres";
     QTest::newRow("spinner 1") << "VrSpinner1" << int(QAccessible::Grouping)
                                << "Amplifier power up and down";
     QTest::newRow("range 100 W") << "rbElecPower100W" << int(QAccessible::RadioButton)
@@ -141,11 +149,11 @@ void tst_Accessibility::sliderValueInterface_data()
 
     // The value text is the slider's own value as its label shows it, then the two levels.
     QTest::newRow("power") << "tbElecPower" << 10.0 << 0.0 << 100.0 << 5.0
-                           << "10.0 W, 100 dB SPL at 1 m, 94 dB SPL at 2 m";
+                           << "10.0 watts: 100 dB SPL at 1 metre, 94 at 2 metres";
     QTest::newRow("sensitivity") << "tbSpeakerSensitvity" << 90.0 << 80.0 << 110.0 << 1.0
-                                 << "90.0 dB, 100 dB SPL at 1 m, 94 dB SPL at 2 m";
+                                 << "90.0 dB: 100 dB SPL at 1 metre, 94 at 2 metres";
     QTest::newRow("distance") << "tbDistance" << 2.0 << 0.01 << 100.0 << 5.0
-                              << "2.0 m, 100 dB SPL at 1 m, 94 dB SPL at 2 m";
+                              << "2.0 metres: 100 dB SPL at 1 metre, 94 at 2 metres";
 }
 
 void tst_Accessibility::sliderValueInterface()
@@ -165,8 +173,9 @@ void tst_Accessibility::sliderValueInterface()
     QCOMPARE(v->maximumValue().toDouble(), maximum);
     QCOMPARE(v->minimumStepSize().toDouble(), step);
     QCOMPARE(a->text(QAccessible::Value), valueText);
-    // The AT-SPI bridge of Qt 6.4 carries no value text: the description starts with it.
-    QVERIFY(a->text(QAccessible::Description).startsWith(valueText + QStringLiteral(". ")));
+    // The AT-SPI bridge of Qt 6.4 carries no value text: the description is that text, and a
+    // reader speaks it as it changes.
+    QCOMPARE(a->text(QAccessible::Description), valueText);
     QVERIFY(a->state().focusable);
 }
 
@@ -182,19 +191,19 @@ void tst_Accessibility::spokenLevels_data()
     const QLocale en(QLocale::English, QLocale::UnitedStates);
     const QLocale fr(QLocale::French, QLocale::France);
     QTest::newRow("12.5 W, 95.5 dB, 3 m")
-        << en << 12.5 << 95.5 << 3.0 << "12.5 W, 106 dB SPL at 1 m, 97 dB SPL at 3 m"
-        << "3.0 m, 106 dB SPL at 1 m, 97 dB SPL at 3 m";
+        << en << 12.5 << 95.5 << 3.0 << "12.5 watts: 106 dB SPL at 1 metre, 97 at 3 metres"
+        << "3.0 metres: 106 dB SPL at 1 metre, 97 at 3 metres";
     QTest::newRow("comma locale") << fr << 12.5 << 95.5 << 2.5
-                                  << "12,5 W, 106 dB SPL at 1 m, 99 dB SPL at 2,5 m"
-                                  << "2,5 m, 106 dB SPL at 1 m, 99 dB SPL at 2,5 m";
+                                  << "12,5 watts: 106 dB SPL at 1 metre, 99 at 2,5 metres"
+                                  << "2,5 metres: 106 dB SPL at 1 metre, 99 at 2,5 metres";
     QTest::newRow("below 1 m") << en << 100.0 << 90.0 << 0.25
-                               << "100.0 W, 110 dB SPL at 1 m, 122 dB SPL at 0.25 m"
-                               << "0.25 m, 110 dB SPL at 1 m, 122 dB SPL at 0.25 m";
+                               << "100.0 watts: 110 dB SPL at 1 metre, 122 at 0.25 metres"
+                               << "0.25 metres: 110 dB SPL at 1 metre, 122 at 0.25 metres";
     QTest::newRow("farthest") << en << 1.0 << 80.0 << 100.0
-                              << "1.0 W, 80 dB SPL at 1 m, 40 dB SPL at 100 m"
-                              << "100.0 m, 80 dB SPL at 1 m, 40 dB SPL at 100 m";
-    QTest::newRow("no power") << en << 0.0 << 90.0 << 2.0 << "0.0 W, no sound level at 0 W"
-                              << "2.0 m, no sound level at 0 W";
+                              << "1.0 watts: 80 dB SPL at 1 metre, 40 at 100 metres"
+                              << "100.0 metres: 80 dB SPL at 1 metre, 40 at 100 metres";
+    QTest::newRow("no power") << en << 0.0 << 90.0 << 2.0 << "0.0 watts: no sound level"
+                              << "2.0 metres: no sound level";
 }
 
 // What a screen reader user hears on each slider after a change, without leaving it.
@@ -265,45 +274,46 @@ void tst_Accessibility::valueLabelsRead()
 void tst_Accessibility::meters_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<double>("value");
-    QTest::addColumn<QString>("valueText");
-    QTest::addColumn<double>("minimum");
-    QTest::addColumn<double>("maximum");
+    QTest::addColumn<double>("power");
+    QTest::addColumn<QString>("reading");
 
-    // Power 20 W, 90 dB, 2 m: 103.0 dB SPL at 1 m, 97.0 at 2 m. The power meter's level is its
-    // band, not its Value marker (which stays at the top of the scale).
-    QTest::newRow("power") << "vrScalePower" << 20.0 << "20 W" << 0.0 << 100.0;
-    QTest::newRow("level at 1 m") << "vrScaleSPL_1m" << 90 + 10 * std::log10(20.0) << "103 dB"
-                                  << 40.0 << 130.0;
-    QTest::newRow("level at 2 m") << "vrScaleSPL_Xm"
-                                  << 90 + 10 * std::log10(20.0) - 20 * std::log10(2.0) << "97 dB"
-                                  << 40.0 << 130.0;
+    // 90 dB, 2 m. The power meter reads its band, not its Value marker (which stays at the top).
+    QTest::newRow("power") << "vrScalePower" << 20.0 << "Amplifier power meter: 20.0 watts";
+    QTest::newRow("level at 1 m") << "vrScaleSPL_1m" << 20.0
+                                  << "Sound pressure level at 1 metre: 103 dB SPL";
+    QTest::newRow("level at 2 m")
+        << "vrScaleSPL_Xm" << 20.0
+        << "Sound pressure level at the listening distance: 97 dB SPL at 2 metres";
+    // At 0 W the bars keep their last level on screen; a reader hears that there is none.
+    QTest::newRow("no power, 1 m")
+        << "vrScaleSPL_1m" << 0.0 << "Sound pressure level at 1 metre: no level";
+    QTest::newRow("no power, distance")
+        << "vrScaleSPL_Xm" << 0.0 << "Sound pressure level at the listening distance: no level";
+    QTest::newRow("no power, power meter")
+        << "vrScalePower" << 0.0 << "Amplifier power meter: 0.0 watts";
 }
 
 void tst_Accessibility::meters()
 {
     QFETCH(QString, name);
-    QFETCH(double, value);
-    QFETCH(QString, valueText);
-    QFETCH(double, minimum);
-    QFETCH(double, maximum);
+    QFETCH(double, power);
+    QFETCH(QString, reading);
     auto *m = f->findChild<TvrLineMeter *>(name);
     f->tbElecPower->setPosition(20);
+    f->tbElecPower->setPosition(power);
     QAccessibleInterface *a = iface(m);
+    QCOMPARE(a->text(QAccessible::Name), reading);
     QVERIFY(a->state().readOnly);
-    QAccessibleValueInterface *v = a->valueInterface();
-    QVERIFY(v);
-    QCOMPARE(v->currentValue().toDouble(), value);
-    QCOMPARE(v->minimumValue().toDouble(), minimum);
-    QCOMPARE(v->maximumValue().toDouble(), maximum);
-    QCOMPARE(a->text(QAccessible::Value), valueText);
-    v->setCurrentValue(60.0); // an output: not settable
-    QCOMPARE(v->currentValue().toDouble(), value);
+    // Nothing a reader could turn into a percentage.
+    QVERIFY(!a->valueInterface());
+    QVERIFY(!a->text(QAccessible::Description).isEmpty());
 
-    // Without a name of its own a meter is named by its caption.
+    // Without a name of its own a meter is named by its caption, and reads its scale's label.
     TvrLineMeter bare;
     bare.setCaption(QStringLiteral("dB SPL / 3 m"));
-    QCOMPARE(iface(&bare)->text(QAccessible::Name), QStringLiteral("dB SPL / 3 m"));
+    bare.Scale()->setFormatText(QStringLiteral("%s dB"));
+    bare.Value()->setValue(87);
+    QCOMPARE(iface(&bare)->text(QAccessible::Name), QStringLiteral("dB SPL / 3 m: 87 dB"));
 }
 
 void tst_Accessibility::spinnerButtons()
@@ -313,8 +323,11 @@ void tst_Accessibility::spinnerButtons()
     QAccessibleInterface *up = pair->child(0);
     QAccessibleInterface *down = pair->child(1);
     QVERIFY(up && down);
-    QCOMPARE(up->text(QAccessible::Name), QStringLiteral("Up"));
-    QCOMPARE(down->text(QAccessible::Name), QStringLiteral("Down"));
+    // Each button says what it does.
+    QCOMPARE(up->text(QAccessible::Name), QStringLiteral("Raise the power by 1 W"));
+    QCOMPARE(down->text(QAccessible::Name), QStringLiteral("Lower the power by 1 W"));
+    QCOMPARE(iface(f->VrSpinner3)->child(1)->text(QAccessible::Name),
+             QStringLiteral("Lower the distance by one step"));
     QCOMPARE(up->role(), QAccessible::Button);
     QCOMPARE(up->parent(), pair);
     QCOMPARE(pair->indexOfChild(down), 1);
@@ -345,6 +358,90 @@ void tst_Accessibility::spinnerButtons()
     QCOMPARE(QAccessible::accessibleInterface(upId), up);
     delete f->VrSpinner1;
     QCOMPARE(QAccessible::accessibleInterface(upId), nullptr);
+}
+
+void tst_Accessibility::stepsHandTheFocusToTheSlider_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<double>("distance");
+
+    QTest::newRow("spinner up") << "spinner"
+                                << "tbDistance" << 3.0;
+    QTest::newRow("spinner at the end of the range") << "spinner at end"
+                                                     << "tbDistance" << 100.0;
+    QTest::newRow("value typed") << "dialog 7"
+                                 << "tbDistance" << 7.0;
+    // A refused value changes nothing, the focus included.
+    QTest::newRow("value refused") << "dialog x"
+                                   << "reLog" << 2.0;
+    QTest::newRow("dialog cancelled") << "cancel"
+                                      << "reLog" << 2.0;
+}
+
+// A screen reader follows the focus: a spinner click or a typed value leaves it on the slider that
+// moved, so that the reader speaks the new levels.
+void tst_Accessibility::stepsHandTheFocusToTheSlider()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, focused);
+    QFETCH(double, distance);
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    f->reLog->setFocus();
+    QTRY_VERIFY(f->reLog->hasFocus());
+    if (how.startsWith(QLatin1String("spinner"))) {
+        if (how.endsWith(QLatin1String("end")))
+            f->tbDistance->setPosition(100);
+        f->VrSpinner3UpClick();
+    } else {
+        const std::optional<QString> typed =
+            how == QLatin1String("cancel") ? std::nullopt : std::optional(how.mid(7));
+        f->setInputQuery(
+            [typed](const QString &, const QString &, const QString &) { return typed; });
+        f->lblDistanceDblClick();
+    }
+    QCOMPARE(f->tbDistance->position(), distance);
+    QCOMPARE(QApplication::focusWidget()->objectName(), focused);
+}
+
+// The log's rule is an object in the document; a reader hears it as a blank line, and every offset
+// is the document's own.
+void tst_Accessibility::logReadsRulesAsBlanks()
+{
+    QAccessibleInterface *a = iface(f->reLog);
+    QAccessibleTextInterface *text = a->textInterface();
+    QVERIFY(text);
+    const QString document = f->reLog->document()->toRawText();
+    QVERIFY(document.contains(QChar::ObjectReplacementCharacter));
+    const QString read = text->text(0, text->characterCount());
+    QCOMPARE(read.size(), qsizetype(text->characterCount()));
+    QVERIFY(!read.contains(QChar::ObjectReplacementCharacter));
+    QCOMPARE(a->text(QAccessible::Value), read);
+
+    // Line by line, as a reader moves down the log.
+    const QStringList lines = read.split(u'\n');
+    QCOMPARE(lines.value(1), QStringLiteral(" "));
+    QVERIFY(lines.value(2).startsWith(QStringLiteral("Elec power (applied to speaker) = 10.0 W")));
+    int start = 0, end = 0;
+    const int ruleOffset = int(read.indexOf(u'\n')) + 1;
+    QCOMPARE(text->textAtOffset(ruleOffset, QAccessible::LineBoundary, &start, &end).trimmed(),
+             QString());
+    QCOMPARE(start, ruleOffset);
+
+    // The caret and a selection set by the reader are the log's own.
+    text->setSelection(0, ruleOffset + 2, ruleOffset + 6);
+    QCOMPARE(f->reLog->textCursor().selectedText(), QStringLiteral("Elec"));
+    text->setCursorPosition(ruleOffset + 3);
+    QCOMPARE(text->cursorPosition(), ruleOffset + 3);
+    // Out of range offsets are clamped, never passed on.
+    QCOMPARE(text->text(-5, 3), read.left(3));
+    QCOMPARE(text->text(text->characterCount() - 2, 1 << 30), read.right(2));
+
+    // Typed through the reader as from the keyboard.
+    a->editableTextInterface()->insertText(0, QStringLiteral("Note "));
+    QVERIFY(f->reLog->document()->toPlainText().startsWith(QStringLiteral("Note  -----")));
+    QVERIFY(f->reLog->isTouched());
 }
 
 QTEST_MAIN(tst_Accessibility)

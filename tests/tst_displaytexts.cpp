@@ -1,7 +1,10 @@
 #include "core/DisplayTexts.h"
 #include "core/Inputs.h"
+#include "core/SpokenTexts.h"
 
 #include <QTest>
+
+#include <cmath>
 
 using namespace wtd;
 
@@ -13,6 +16,8 @@ private Q_SLOTS:
     void texts();
     void loudLevelIsRed();
     void columnsAreConsistent();
+    void spokenTexts_data();
+    void spokenTexts();
 };
 
 void tst_DisplayTexts::texts_data()
@@ -132,6 +137,77 @@ void tst_DisplayTexts::columnsAreConsistent()
     QCOMPARE(v.*inputColumn(Input::Power).level, 1.0);
     QCOMPARE(v.*inputColumn(Input::Sensitivity).level, 2.0);
     QCOMPARE(v.*inputColumn(Input::Distance).level, 3.0);
+}
+
+void tst_DisplayTexts::spokenTexts_data()
+{
+    QTest::addColumn<double>("power");
+    QTest::addColumn<double>("sensitivity");
+    QTest::addColumn<double>("distance");
+    QTest::addColumn<QString>("locale");
+    // The three sliders, then the two level meters.
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("start-up") << 10.0 << 90.0 << 2.0 << "en_US"
+                              << QStringList {"10.0 watts: 100 dB SPL at 1 metre, 94 at 2 metres",
+                                              "90.0 dB: 100 dB SPL at 1 metre, 94 at 2 metres",
+                                              "2.0 metres: 100 dB SPL at 1 metre, 94 at 2 metres",
+                                              "100 dB SPL", "94 dB SPL at 2 metres"};
+    // One metre is singular where it is said as "1"; below 1 m hundredths, trailing zeros dropped
+    // in the levels part.
+    QTest::newRow("at 1 m") << 1.0 << 80.0 << 1.0 << "en_US"
+                            << QStringList {"1.0 watts: 80 dB SPL at 1 metre, 80 at 1 metre",
+                                            "80.0 dB: 80 dB SPL at 1 metre, 80 at 1 metre",
+                                            "1.0 metres: 80 dB SPL at 1 metre, 80 at 1 metre",
+                                            "80 dB SPL", "80 dB SPL at 1 metre"};
+    QTest::newRow("under 1 m") << 100.0 << 95.0 << 0.5 << "en_US"
+                               << QStringList {
+                                      "100.0 watts: 115 dB SPL at 1 metre, 121 at 0.5 metres",
+                                      "95.0 dB: 115 dB SPL at 1 metre, 121 at 0.5 metres",
+                                      "0.50 metres: 115 dB SPL at 1 metre, 121 at 0.5 metres",
+                                      "115 dB SPL", "121 dB SPL at 0.5 metres"};
+    // Halves away from zero, as the level labels round: 92.5 reads 93 (glibc would say 92).
+    QTest::newRow("half rounds up")
+        << std::pow(10.0, 0.25) << 90.0 << 2.0 << "en_US"
+        << QStringList {"1.8 watts: 93 dB SPL at 1 metre, 86 at 2 metres",
+                        "90.0 dB: 93 dB SPL at 1 metre, 86 at 2 metres",
+                        "2.0 metres: 93 dB SPL at 1 metre, 86 at 2 metres", "93 dB SPL",
+                        "86 dB SPL at 2 metres"};
+    QTest::newRow("comma locale") << 12.5 << 95.5 << 2.5 << "fr_FR"
+                                  << QStringList {
+                                         "12,5 watts: 106 dB SPL at 1 metre, 99 at 2,5 metres",
+                                         "95,5 dB: 106 dB SPL at 1 metre, 99 at 2,5 metres",
+                                         "2,5 metres: 106 dB SPL at 1 metre, 99 at 2,5 metres",
+                                         "106 dB SPL", "99 dB SPL at 2,5 metres"};
+    QTest::newRow("0 W: no levels")
+        << 0.0 << 90.0 << 2.0 << "en_US"
+        << QStringList {"0.0 watts: no sound level", "90.0 dB: no sound level",
+                        "2.0 metres: no sound level", "no level", "no level"};
+}
+
+// What a screen reader says of each slider and level meter: the numbers as the window shows them.
+void tst_DisplayTexts::spokenTexts()
+{
+    QFETCH(double, power);
+    QFETCH(double, sensitivity);
+    QFETCH(double, distance);
+    QFETCH(QString, locale);
+    QFETCH(QStringList, expected);
+    const QLocale l(locale);
+    LevelValues v;
+    const bool hasLevels = computeLevels(v, power, sensitivity, distance);
+    const QStringList spoken {spokenInput(Input::Power, v, hasLevels, l),
+                              spokenInput(Input::Sensitivity, v, hasLevels, l),
+                              spokenInput(Input::Distance, v, hasLevels, l),
+                              spokenLevel(v.SplAt1m, hasLevels, l),
+                              spokenLevelAtDistance(v, hasLevels, l)};
+    QCOMPARE(spoken, expected);
+    // The level labels show the same numbers.
+    if (hasLevels) {
+        const DisplayTexts t = displayTexts(v, hasLevels, l);
+        QVERIFY(spoken[3].startsWith(t.level1m.trimmed().chopped(5)));
+        QVERIFY(spoken[4].startsWith(t.levelXm.trimmed().chopped(5)));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_DisplayTexts)

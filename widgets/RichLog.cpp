@@ -1,5 +1,7 @@
 #include "widgets/RichLog.h"
 
+#include "widgets/RichLogAccessible.h"
+
 #include "core/PasteContent.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -128,6 +130,7 @@ public:
 RichLog::RichLog(QWidget *parent)
     : QTextEdit(parent)
 {
+    installRichLogAccessibility();
     setDocument(new LogDocument(this));
     document()->documentLayout()->registerHandler(kRuleType, new RuleObject(this));
     document()->documentLayout()->registerHandler(QTextFormat::ImageObject, new NoImage(this));

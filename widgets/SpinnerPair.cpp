@@ -72,10 +72,11 @@ public:
 
     QString text(QAccessible::Text t) const override
     {
+        if (!m_pair)
+            return {};
         if (t == QAccessible::Name)
-            return m_button == SpinnerPair::Button::Up ? QStringLiteral("Up")
-                                                       : QStringLiteral("Down");
-        if (t == QAccessible::Description && m_pair)
+            return m_pair->buttonAccessibleName(m_button);
+        if (t == QAccessible::Description)
             return m_pair->accessibleDescription();
         return {};
     }
@@ -257,6 +258,17 @@ SpinnerPair::Button SpinnerPair::buttonAt(QPoint point) const
 void SpinnerPair::clickButton(Button b)
 {
     click(b);
+}
+
+QString SpinnerPair::buttonAccessibleName(Button b) const
+{
+    return b == Button::Up ? m_upName : b == Button::Down ? m_downName : QString();
+}
+
+void SpinnerPair::setButtonAccessibleNames(const QString &up, const QString &down)
+{
+    m_upName = up;
+    m_downName = down;
 }
 
 void SpinnerPair::click(Button b)

@@ -60,6 +60,10 @@ public:
     // Clicks a button as a release over it does (assistive technology's press action).
     void clickButton(Button b);
 
+    // What a screen reader calls each button ("Up" and "Down" unless set).
+    QString buttonAccessibleName(Button b) const;
+    void setButtonAccessibleNames(const QString &up, const QString &down);
+
 Q_SIGNALS:
     void upClick();
     void downClick();
@@ -87,6 +91,8 @@ private:
     Button m_pressed = Button::None;
     Button m_hover = Button::None;
     bool m_firstRepeatDone = false;
+    QString m_upName = QStringLiteral("Up");
+    QString m_downName = QStringLiteral("Down");
 };
 
 } // namespace wtd

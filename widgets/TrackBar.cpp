@@ -1,5 +1,7 @@
 #include "widgets/TrackBar.h"
 
+#include "widgets/AccessibleEvents.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QFocusEvent>
@@ -71,11 +73,8 @@ public:
     {
         if (t == QAccessible::Value)
             return bar()->valueText();
-        if (t == QAccessible::Description && bar()->hasAccessibleValueText()) {
-            const QString own = QAccessibleWidget::text(t);
-            return own.isEmpty() ? bar()->valueText()
-                                 : bar()->valueText() + QStringLiteral(". ") + own;
-        }
+        if (t == QAccessible::Description && bar()->hasAccessibleValueText())
+            return bar()->valueText();
         return QAccessibleWidget::text(t);
     }
 
@@ -128,14 +127,16 @@ void TrackBar::setAccessibleValueText(std::function<QString()> text)
     m_accessibleValueText = std::move(text);
 }
 
+// With a value text, the move goes out as the new description alone: a reader that also got the
+// value change would speak the bare number first, then the text, as two utterances.
 void TrackBar::announcePosition()
 {
+    if (m_accessibleValueText) {
+        announceDescription(this, m_accessibleValueText());
+        return;
+    }
     QAccessibleValueChangeEvent event(this, m_position);
     QAccessible::updateAccessibility(&event);
-    if (m_accessibleValueText && QAccessible::isActive()) {
-        QAccessibleEvent described(this, QAccessible::DescriptionChanged);
-        QAccessible::updateAccessibility(&described);
-    }
 }
 
 void TrackBar::setMinimum(double value)

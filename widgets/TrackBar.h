@@ -63,8 +63,9 @@ public:
 
     // The position as a screen reader reads it: the number in the widget's locale, or the text of
     // the function set here (which may say what the position leads to). With a function set, the
-    // accessible description starts with that text too and is announced as changed with every move,
-    // so that bridges which carry no value text still let the reader hear it.
+    // accessible description is that text too, and every move is announced as a new description
+    // in place of a value change, so that bridges which carry no value text still let the reader
+    // hear it, in one utterance.
     QString valueText() const;
     void setAccessibleValueText(std::function<QString()> text);
     bool hasAccessibleValueText() const { return bool(m_accessibleValueText); }

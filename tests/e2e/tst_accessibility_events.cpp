@@ -44,23 +44,32 @@ private:
         QAccessible::Event type;
         QObject *object;
         double value;
+        QString text;
     };
     static inline QList<Event> s_events;
 };
 
+// A slider announces a move as a new description (its value and the levels, which a reader speaks
+// whole), recorded here with the position it announced.
 void tst_AccessibilityEvents::record(QAccessibleEvent *event)
 {
     double value = 0;
+    QString text;
     if (event->type() == QAccessible::ValueChanged)
         value = static_cast<QAccessibleValueChangeEvent *>(event)->value().toDouble();
-    s_events.append({event->type(), event->object(), value});
+    if (auto *bar = qobject_cast<TrackBar *>(event->object());
+        bar && event->type() == QAccessible::DescriptionChanged) {
+        value = bar->position();
+        text = QAccessible::queryAccessibleInterface(bar)->text(QAccessible::Description);
+    }
+    s_events.append({event->type(), event->object(), value, text});
 }
 
 QList<double> tst_AccessibilityEvents::valuesFrom(QObject *object)
 {
     QList<double> values;
     for (const Event &e : std::as_const(s_events)) {
-        if (e.type == QAccessible::ValueChanged && e.object == object)
+        if (e.type == QAccessible::DescriptionChanged && e.object == object)
             values.append(e.value);
     }
     return values;
@@ -145,6 +154,8 @@ void tst_AccessibilityEvents::sliderAnnouncesChanges()
     QCOMPARE(valuesFrom(bar), announced);
     if (!announced.isEmpty())
         QCOMPARE(bar->position(), announced.last());
+    // No bare value change as well: Orca would speak the number alone before the levels.
+    QVERIFY(!received(QAccessible::ValueChanged, bar));
 }
 
 void tst_AccessibilityEvents::changedTextsAreAnnounced()
@@ -153,12 +164,18 @@ void tst_AccessibilityEvents::changedTextsAreAnnounced()
     // The value labels and a description whose text changed: the reader can speak the new one.
     for (QLabel *l : {f->lblElecPower, f->lblSPL_1W_1m, f->lblSPL_1W_Xm, f->lblSPL_1W_1m_desc})
         QVERIFY2(received(QAccessible::NameChanged, l), qPrintable(l->objectName()));
-    // The meters announce their new level, the power meter its band's.
-    QCOMPARE(valuesFrom(f->vrScalePower), QList<double> {20});
-    QCOMPARE(valuesFrom(f->vrScaleSPL_1m), QList<double> {f->levels().SplAt1m});
-    QCOMPARE(valuesFrom(f->vrScaleSPL_Xm), QList<double> {f->levels().SplAtDistance});
-    // The moved slider's description, which starts with its value and the levels, is new.
-    QVERIFY(received(QAccessible::DescriptionChanged, f->tbElecPower));
+    // The meters' readings are part of their names, which change without a value event that a
+    // reader could speak as a percentage.
+    for (QObject *m : {f->vrScalePower, f->vrScaleSPL_1m, f->vrScaleSPL_Xm}) {
+        QVERIFY2(received(QAccessible::NameChanged, m), qPrintable(m->objectName()));
+        QVERIFY2(!received(QAccessible::ValueChanged, m), qPrintable(m->objectName()));
+    }
+    // The moved slider's description, its value and the levels, is new.
+    const auto described = std::find_if(s_events.cbegin(), s_events.cend(), [&](const Event &e) {
+        return e.type == QAccessible::DescriptionChanged && e.object == f->tbElecPower;
+    });
+    QVERIFY(described != s_events.cend());
+    QCOMPARE(described->text, QStringLiteral("20.0 watts: 103 dB SPL at 1 metre, 97 at 2 metres"));
     QVERIFY(!received(QAccessible::DescriptionChanged, f->tbDistance));
 }
 

@@ -1,0 +1,87 @@
+#include "core/SpokenTexts.h"
+
+#include "core/Format.h"
+
+namespace wtd {
+
+namespace {
+
+// A distance as a listener says it: at most two decimals, no trailing zeros ("2", "2.5", "0.25").
+QString shortDistance(double metres, const QLocale &locale)
+{
+    QString s = formatFixed(metres, 2, locale);
+    const QString point = locale.decimalPoint();
+    if (s.contains(point)) {
+        while (s.endsWith(u'0'))
+            s.chop(1);
+        if (s.endsWith(point))
+            s.chop(point.size());
+    }
+    return s;
+}
+
+QString metres(const QString &number)
+{
+    return number + (number == u"1" ? QStringLiteral(" metre") : QStringLiteral(" metres"));
+}
+
+// The input's number as its value label shows it.
+QString inputNumber(Input input, const LevelValues &v, const QLocale &locale)
+{
+    switch (input) {
+    case Input::Power:
+        return format(u"%.1f", {v.ElecPower}, locale);
+    case Input::Sensitivity:
+        return format(u"%.1f", {v.SpeakerSensitivity}, locale);
+    case Input::Distance:
+        return format(v.SpeakerDistance < 1 ? u"%.2f" : u"%.1f", {v.SpeakerDistance}, locale);
+    }
+    return {};
+}
+
+} // namespace
+
+QString spokenInput(Input input, const LevelValues &v, bool hasLevels, const QLocale &locale)
+{
+    const QString number = inputNumber(input, v, locale);
+    QString own;
+    switch (input) {
+    case Input::Power:
+        own = number + QStringLiteral(" watts");
+        break;
+    case Input::Sensitivity:
+        own = number + QStringLiteral(" dB");
+        break;
+    case Input::Distance:
+        own = metres(number);
+        break;
+    }
+    if (!hasLevels)
+        return own + QStringLiteral(": no sound level");
+    return own
+        + format(u": %.0f dB SPL at 1 metre, %.0f at %s",
+                 {v.SplAt1m, v.SplAtDistance, metres(shortDistance(v.SpeakerDistance, locale))},
+                 locale);
+}
+
+QString spokenLevel(double level, bool hasLevels, const QLocale &locale)
+{
+    if (!hasLevels)
+        return QStringLiteral("no level");
+    return format(u"%.0f dB SPL", {level}, locale);
+}
+
+QString spokenLevelAtDistance(const LevelValues &v, bool hasLevels, const QLocale &locale)
+{
+    if (!hasLevels)
+        return QStringLiteral("no level");
+    return format(u"%.0f dB SPL at %s",
+                  {v.SplAtDistance, metres(shortDistance(v.SpeakerDistance, locale))}, locale);
+}
+
+QString spokenPower(double watts, const QLocale &locale)
+{
+    return format(u"%.1f watts", {watts}, locale);
+}
+
+} // namespace wtd

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# What a blind user hears: the program under the Orca screen reader (scripts/orca-speech.sh), driven
+# by real keys and clicks. Every step is spoken with its levels in one utterance, no percentage is
+# ever spoken, and the about box is read whole, in order.
+set -uo pipefail
+prog=${1:?program}
+root=$(cd "$(dirname "$0")/../.." && pwd)
+for tool in orca speech-dispatcher espeak-ng dbus-run-session Xvfb openbox xdotool; do
+    command -v "$tool" >/dev/null || { echo "FAIL: needs $tool (scripts/deps.sh)"; exit 1; }
+done
+out=$(mktemp)
+trap 'rm -f "$out"' EXIT
+
+# Start at 10 W, 90 dB, 2 m, the power slider focused. The distance spinner's up button is at
+# (528, 475) in the client area, 19 x 23 pixels; the power slider's thumb sits at x 32, at y 465
+# for 0 W and near y 245 for 50 W.
+"$root/scripts/orca-speech.sh" "$prog" \
+    mark:key Up \
+    mark:spinner click:537,486 click:537,486 \
+    mark:dialog Return type:10 Return sleep:1 \
+    mark:zero shift+Tab shift+Tab Home \
+    mark:drag drag:32,465,32,245 \
+    mark:about menu:16 Right Right Up Return sleep:1 \
+    mark:end >"$out" 2>/dev/null
+status=0
+cat "$out"
+
+# The utterances between two marks.
+between() { sed -n "/^== $1\$/,/^== $2\$/p" "$out"; }
+expect() { # section, next section, a line the section must hold (exactly, quotes and all)
+    if ! between "$1" "$2" | grep -qxF -- "$3"; then
+        echo "FAIL: after '$1' Orca did not say $3"
+        status=1
+    fi
+}
+expect key spinner "'15.0 watts: 102 dB SPL at 1 metre, 96 at 2 metres'"
+# The first click brings the focus to the distance slider, which is spoken with its new levels;
+# the next one is the levels alone.
+expect spinner dialog "'3.0 metres: 102 dB SPL at 1 metre, 92 at 3 metres.'"
+expect spinner dialog "'4.0 metres: 102 dB SPL at 1 metre, 90 at 4 metres'"
+expect dialog zero "'10.0 metres: 102 dB SPL at 1 metre, 82 at 10 metres.'"
+expect zero drag "'0.0 watts: no sound level'"
+# The power thumb dragged from 0 W up to about 50 W: each position on the way, with its levels.
+if [ "$(between drag about | grep -cE "^'[0-9]+\.[0-9] watts: [0-9]+ dB SPL at 1 metre, [0-9]+ at 10 metres'$")" -lt 2 ]; then
+    echo "FAIL: a drag was not heard with its levels"
+    status=1
+fi
+about="'A propos... dialog Watts To Decibels Indicateur niveau pression acoustique Version : 1.0.0.3"
+if ! between about end | grep -qF -- "$about"; then
+    echo "FAIL: the about box was not read from its title on"
+    status=1
+fi
+if ! between about end | grep -qE "Copyright : .+ Commentaires : Freeware\.'$"; then
+    echo "FAIL: the about box's copyright and comments were not read"
+    status=1
+fi
+expect about end "'OK push button.'"
+if grep -qi percent "$out"; then
+    echo "FAIL: a percentage was spoken"
+    status=1
+fi
+[ "$status" -eq 0 ] && echo "PASS: every step was heard with its levels, the about box whole"
+exit "$status"

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+class QObject;
+
+namespace wtd {
+
+// Tells assistive technology that an object's accessible description is now `description`.
+//
+// Qt 6.4's AT-SPI bridge sends a description change with the object in place of the new text, so
+// Orca 43 speaks nothing for it. Besides Qt's own event (for in-process listeners and readers that
+// ask again), the same AT-SPI signal goes out with the text, from the object's path on Qt's
+// accessibility connection: a reader then speaks it while the object has the focus.
+void announceDescription(QObject *object, const QString &description);
+
+} // namespace wtd
