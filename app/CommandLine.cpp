@@ -218,9 +218,9 @@ CommandLine parseCommandLine(const QStringList &arguments, const QLocale &locale
     if (!parser.parse(ours)) {
         const QStringList unknown = parser.unknownOptionNames();
         if (!unknown.isEmpty()) {
-            return failure(QStringLiteral("unknown option '%1'; ")
-                               .arg(typedOption(ours, unknown.constFirst()))
-                           + kOptionsSummary);
+            return failure(
+                QStringLiteral("unknown option '%1'; ").arg(typedOption(ours, unknown.constFirst()))
+                + kOptionsSummary);
         }
         // Qt's two other refusals, "Missing value after '--power'." and "Unexpected value after
         // '--help=1'.", in our words, then what the option takes.
@@ -234,7 +234,8 @@ CommandLine parseCommandLine(const QStringList &arguments, const QLocale &locale
             return failure(QStringLiteral("missing value after '%1'; ").arg(m.captured(2))
                            + whatOptionAccepts(name, locale));
         }
-        return failure(QStringLiteral("'%1' takes no value; give it alone").arg(m.captured(3) + name));
+        return failure(
+            QStringLiteral("'%1' takes no value; give it alone").arg(m.captured(3) + name));
     }
     if (!parser.positionalArguments().isEmpty()) {
         return failure(QStringLiteral("unexpected argument '%1'; ")
