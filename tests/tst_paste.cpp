@@ -288,6 +288,9 @@ void tst_Paste::hostileClipboard_data()
     QTest::newRow("rtf with NUL and controls")
         << QStringList {rtf} << QList<QByteArray> {rtfHead + "{\\cf1 x\\'00y\\'07z\\u0?w}}"}
         << false << "xyzw";
+    QTest::newRow("file manager's URL")
+        << QStringList {QStringLiteral("text/uri-list")}
+        << QList<QByteArray> {"file:///tmp/levels.txt\r\n"} << false << "file:///tmp/levels.txt";
     QTest::newRow("rtf only: rtf")
         << QStringList {rtf} << QList<QByteArray> {rtfHead + "{\\cf1 red}}"} << true << "red";
     QTest::newRow("largest text") << QStringList {text} << QList<QByteArray> {QByteArray()} << false

@@ -378,9 +378,11 @@ QList<RichLog::PasteForm> RichLog::pasteForms(const QStringList &offered) const
             }
         }
     }
+    // QMimeData::text() gives a file manager's URLs as text when there is no other.
     if (m_clipboardFormats.testFlag(ClipFormat::PlainText)
         && (offered.contains(QLatin1String("text/plain"))
-            || offered.contains(QLatin1String("text/plain;charset=utf-8"))))
+            || offered.contains(QLatin1String("text/plain;charset=utf-8"))
+            || offered.contains(QLatin1String("text/uri-list"))))
         forms += PasteForm::Text;
     if (m_clipboardFormats.testFlag(ClipFormat::Html)
         && offered.contains(QLatin1String("text/html")))
