@@ -95,12 +95,56 @@ QString accepted(const Input &in, const QLocale &locale)
     return s;
 }
 
+// An error is one line that names what was typed and what would be accepted, in lower case, then
+// the pointer to --help that GNU programs give.
 CommandLine failure(const QString &line)
 {
     CommandLine c;
     c.action = CommandLine::Action::Error;
-    c.error = kProgram + QStringLiteral(": ") + line;
+    c.error = kProgram + QStringLiteral(": ") + line + QStringLiteral("\nTry '") + kProgram
+        + QStringLiteral(" --help'.");
     return c;
+}
+
+// The argument in which Qt found the unknown option `name`, as typed up to any "=value": "--x" and
+// "-xy" both reach us without their dashes.
+QString typedOption(const QStringList &arguments, const QString &name)
+{
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &a = arguments[i];
+        if (a == QLatin1String("--"))
+            break;
+        if (!a.startsWith(u'-'))
+            continue;
+        const QString typed = a.section(u'=', 0, 0);
+        qsizetype dashes = 0;
+        while (dashes < typed.size() && typed[dashes] == u'-')
+            ++dashes;
+        if (typed.mid(dashes) == name)
+            return typed;
+    }
+    return QStringLiteral("--") + name;
+}
+
+// A value that the user's locale reads as a grouped number, and our point/comma reading as
+// something else ("1,000" under en_US is 1000 there and 1 here): refusing it beats a silent 1 W.
+// Gives the locale's reading then. A number that starts with 0 is no grouped one, though QLocale
+// reads "0.005" under de_DE as 5: it stays a decimal, as "0,5" under en_US does.
+std::optional<double> groupedReading(const QString &text, std::optional<double> ours,
+                                     const QLocale &locale)
+{
+    const QString group = locale.groupSeparator();
+    if (group.isEmpty() || !text.contains(group))
+        return std::nullopt;
+    const QString digits = text.trimmed();
+    const qsizetype first = digits.startsWith(u'+') || digits.startsWith(u'-') ? 1 : 0;
+    if (first < digits.size() && digits[first] == u'0')
+        return std::nullopt;
+    bool ok = false;
+    const double theirs = locale.toDouble(text, &ok);
+    if (!ok || !std::isfinite(theirs) || (ours && *ours == theirs))
+        return std::nullopt;
+    return theirs;
 }
 
 QString whatOptionAccepts(const QString &option, const QLocale &locale)
@@ -170,22 +214,28 @@ CommandLine parseCommandLine(const QStringList &arguments, const QLocale &locale
     const QCommandLineOption print(QStringLiteral("print"), QString(), QStringLiteral("FORMAT"));
     parser.addOptions({help, version, power, sensitivity, distance, range, print});
 
-    if (!parser.parse(withoutQtOptions(arguments))) {
+    const QStringList ours = withoutQtOptions(arguments);
+    if (!parser.parse(ours)) {
         const QStringList unknown = parser.unknownOptionNames();
         if (!unknown.isEmpty()) {
-            const QString &name = unknown.constFirst();
             return failure(
-                QStringLiteral("unknown option '%1%2'; ")
-                    .arg(name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--"), name)
+                QStringLiteral("unknown option '%1'; ").arg(typedOption(ours, unknown.constFirst()))
                 + kOptionsSummary);
         }
-        // "Missing value after '--power'." and the like: Qt's words, then what the option takes.
-        static const QRegularExpression quoted(QStringLiteral("'-*([^']*)'"));
-        const QString name = quoted.match(parser.errorText()).captured(1);
-        QString text = parser.errorText();
-        if (text.endsWith(u'.'))
-            text.chop(1);
-        return failure(text + QStringLiteral("; ") + whatOptionAccepts(name, locale));
+        // Qt's two other refusals, "Missing value after '--power'." and "Unexpected value after
+        // '--help=1'.", in our words, then what the option takes.
+        static const QRegularExpression refusal(
+            QStringLiteral("^(Missing|Unexpected) value after '((-*)([^'=]*)[^']*)'"));
+        const QRegularExpressionMatch m = refusal.match(parser.errorText());
+        if (!m.hasMatch())
+            return failure(parser.errorText() + QStringLiteral("; ") + kOptionsSummary);
+        const QString name = m.captured(4);
+        if (m.captured(1) == QLatin1String("Missing")) {
+            return failure(QStringLiteral("missing value after '%1'; ").arg(m.captured(2))
+                           + whatOptionAccepts(name, locale));
+        }
+        return failure(
+            QStringLiteral("'%1' takes no value; give it alone").arg(m.captured(3) + name));
     }
     if (!parser.positionalArguments().isEmpty()) {
         return failure(QStringLiteral("unexpected argument '%1'; ")
@@ -230,6 +280,11 @@ CommandLine parseCommandLine(const QStringList &arguments, const QLocale &locale
         // As the value dialogs read a typed number.
         const std::optional<double> v =
             parseLocaleNumber(swapFirstOtherSeparator(text, locale), locale);
+        if (const std::optional<double> grouped = groupedReading(text, v, locale)) {
+            return failure(QStringLiteral("--%1 '%2' is not accepted; group separators are "
+                                          "refused: for %3, give %3")
+                               .arg(input.name, text, number(*grouped, locale)));
+        }
         if (!v || *v < input.min || *v > input.max) {
             return failure(QStringLiteral("--%1 '%2' is not accepted; %3")
                                .arg(input.name, text, accepted(input, locale)));
@@ -274,11 +329,25 @@ QString commandLineHelp()
         "                     window: text (the log's lines), rtf (the coloured log as RTF)\n"
         "                     or json (the unrounded figures)\n"
         "  -h, --help         show this help\n"
-        "  -v, --version      show the version\n"
+        "  -v, --version      show the version, copyright and licence\n"
         "\n"
-        "Numbers are read and written in the user's locale (LC_ALL, LC_NUMERIC, LANG); a point\n"
-        "or a comma is taken as the decimal separator, a group separator is refused. A bad\n"
-        "option or value ends the program with status 2.\n");
+        "Numbers are read and written in the user's locale (LC_ALL, LC_NUMERIC, LANG), with\n"
+        "its decimal separator; where that is a point or a comma, the other of the two is\n"
+        "taken for it as well (12.5 and 12,5). A group separator is refused, also where\n"
+        "that swap would read the number as a decimal (1,000 under en_US: give 1000). A\n"
+        "bad option or value ends the program with status 2.\n"
+        "\n"
+        "Report bugs to: maintainers@wattstodecibels.org\n");
+}
+
+QString commandLineVersion()
+{
+    return kProgram + u' ' + QStringLiteral(WTD_VERSION_STRING)
+        + QStringLiteral("\n"
+                         "Copyright (C) 2026 WattsToDecibels authors.\n"
+                         "License MIT: <https://spdx.org/licenses/MIT.html>.\n"
+                         "This is free software: you are free to change and redistribute it.\n"
+                         "There is NO WARRANTY, to the extent permitted by law.\n");
 }
 
 QByteArray printedLevels(const StartOptions &options, const QLocale &locale)
@@ -327,7 +396,7 @@ int runWithoutWindow(int &argc, char **argv, const CommandLine &commandLine)
         out = commandLineHelp().toUtf8();
         break;
     case CommandLine::Action::Version:
-        out = (kProgram + u' ' + QStringLiteral(WTD_VERSION_STRING) + u'\n').toUtf8();
+        out = commandLineVersion().toUtf8();
         break;
     case CommandLine::Action::Print:
         out = printedLevels(commandLine.options);

@@ -27,16 +27,22 @@ struct CommandLine
 
     Action action = Action::OpenWindow;
     StartOptions options;
-    QString error; // one line naming the option and what it accepts, for Action::Error
+    // For Action::Error: a line naming the option as typed and what it accepts, then a line
+    // pointing to --help.
+    QString error;
 };
 
 // Reads `arguments` (the program name first). Numbers are read as the value dialogs read them, in
-// `locale`, and must lie in the slider's range. Qt's own window-system options (-platform, -style,
+// `locale`, and must lie in the slider's range; a number that `locale` itself would read as grouped
+// ("1,000" under en_US) is refused. Qt's own window-system options (-platform, -style,
 // ...) are left to QApplication and pass unread. Needs no application object.
 CommandLine parseCommandLine(const QStringList &arguments, const QLocale &locale = QLocale());
 
 // The text of --help.
 QString commandLineHelp();
+
+// The text of --version: name and version, copyright, licence, no warranty.
+QString commandLineVersion();
 
 // What --print writes: the log's lines with LF ends, the colored copy's RTF, or the figures as one
 // JSON object. Levels and texts come from the same functions as the window's.

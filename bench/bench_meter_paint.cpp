@@ -81,6 +81,26 @@ int main(int argc, char **argv)
     const double paintOnly = bench::medianMicros([&](int) { meter->Paint(); });
     bench::report("Paint, 146 x 425 dB meter", paintOnly, 40);
 
+    // The most step labels drawn one by one (kMaxStepLabelsDrawn) on a 100-pixel bar: a repaint,
+    // the labels' texts cached, and the first paint of a scale, every text rendered.
+    auto *dense = new BenchMeter(&window);
+    setUpLevelMeter(*dense);
+    dense->setGeometry(0, 0, 146, 164);
+    dense->Scale()->setDecimals(2);
+    const double denseStep = 90.0 / (kMaxStepLabelsDrawn + 1);
+    dense->Scale()->setStep(denseStep);
+    const double denseRepaint = bench::medianMicros([&](int) { dense->Paint(); }, 200, 20);
+    bench::report("Paint, 250 step labels on 100 px", denseRepaint, 1000);
+    int round = 0;
+    const double denseFirst = bench::medianMicros(
+        [&](int) {
+            // A new Min shifts every label's text: nothing is cached.
+            dense->Scale()->setMin(++round % 2 ? 40.05 : 40);
+            dense->Paint();
+        },
+        40, 4);
+    bench::report("Paint, 250 new step labels on 100 px", denseFirst, 16000);
+
     window.show();
     QCoreApplication::processEvents();
     const double shown = bench::medianMicros([&](int) { meter->Paint(); });

@@ -13,6 +13,15 @@ bool isLineEnd(QChar c)
     return u == u'\n' || u == u'\r' || u == 0x2028 || u == 0x2029 || u == 0xFDD0 || u == 0xFDD1;
 }
 
+QString withoutControlCharacters(QString text)
+{
+    text.removeIf([](QChar c) {
+        const char16_t u = c.unicode();
+        return u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r';
+    });
+    return text;
+}
+
 qsizetype directionChanges(QStringView text)
 {
     qsizetype changes = 0;

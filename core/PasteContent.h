@@ -50,6 +50,10 @@ struct PasteSize
 // LF, CR, the Unicode line and paragraph separators and the two frame marks.
 bool isLineEnd(QChar c);
 
+// `text` without NUL and the other C0 control characters, tab and the line ends LF and CR apart:
+// pasted text keeps none of them, so no copy of the log carries them on.
+QString withoutControlCharacters(QString text);
+
 qsizetype directionChanges(QStringView text);
 // The longest grapheme cluster of `text`, in UTF-16 code units.
 qsizetype longestCluster(QStringView text);

@@ -128,10 +128,16 @@ void TvrLineMeter::DrawStepLabels()
     const auto pixelOf = [this](int k) {
         return ValueToPixel(stepValue(FScale->FMin, k, FScale->FStep));
     };
-    forEachTick(nBig - 1, barLength(), pixelOf, [&](int k, int p) {
+    const auto draw = [&](int k, int p) {
         const double v = stepValue(FScale->FMin, k, FScale->FStep);
         drawScaleLabel(FormatScaleValue(v), ax.imageAlong(p), false);
-    });
+    };
+    if (nBig - 1 <= kMaxStepLabelsDrawn) {
+        for (int k = 1; k < nBig; ++k)
+            draw(k, pixelOf(k));
+    } else {
+        forEachTick(nBig - 1, barLength(), pixelOf, draw);
+    }
 }
 
 void TvrLineMeter::DrawTicks()

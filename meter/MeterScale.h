@@ -74,6 +74,13 @@ void forEachTick(int last, int barLength, PixelOf pixelOf, Draw draw)
     }
 }
 
+// Step labels drawn one by one, each in order, up to this many: their texts differ, so unlike the
+// ticks a label sharing its pixel with another still adds ink of its own. With the Min and Max
+// labels they stay within the meter's caches of 256 texts, so a repaint renders no text again.
+// Beyond it (a scale nobody can read) the labels are thinned as the ticks are: one per pixel, the
+// first there, which keeps a paint's time bounded.
+inline constexpr int kMaxStepLabelsDrawn = 250;
+
 // A scale value as the meter writes it: fixed point with `decimals` digits after rounding to 8
 // significant digits; scientific ("d.dddddddE+x") when more than 8 integer digits are needed.
 // ASCII digits and sign with the locale's decimal separator, like every number the program writes.

@@ -95,7 +95,12 @@ void tst_CommandLine::printAndVersion_data()
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QByteArray>("out");
 
-    const QByteArray version = "WattsToDecibels " WTD_VERSION_STRING "\n";
+    const QByteArray version = "WattsToDecibels " WTD_VERSION_STRING "\n"
+                               "Copyright (C) 2026 WattsToDecibels authors.\n"
+                               "License MIT: <https://spdx.org/licenses/MIT.html>.\n"
+                               "This is free software: you are free to change and redistribute "
+                               "it.\n"
+                               "There is NO WARRANTY, to the extent permitted by law.\n";
     QTest::newRow("version") << kPoint << QStringList {"--version"} << version;
     QTest::newRow("version -v, comma") << kComma << QStringList {"-v"} << version;
     QTest::newRow("text at start") << kPoint << QStringList {"--print", "text"} << kStartText;
@@ -166,6 +171,13 @@ void tst_CommandLine::printAndVersion_data()
                       "  (with 10 W applied to speaker)\\par\r\n > Sound Pressure Level at 2,00 m "
                       "= \\cf3 94,0 dB SPL\\cf2   (with 10 W applied to speaker - Attenuation\\cf4"
                       "  6,0 dB\\cf2  / 1 m ref.)\\par\r\n}");
+    // The other separator of the two is still a decimal one where grouping cannot be meant.
+    QTest::newRow("json, en_US, decimal comma")
+        << "en_US.UTF-8" << QStringList {"--power", "12,5", "--print", "json"}
+        << QByteArray("{\"power_w\": 12.5, \"sensitivity_db\": 90.0, \"distance_m\": 2.0, "
+                      "\"spl_1m_db\": 100.96910013008056, \"spl_distance_db\": 94.94850021680094, "
+                      "\"attenuation_db\": 6.020599913279624, \"vrms\": {\"2\": 5.0, \"4\": "
+                      "7.0710678118654755, \"8\": 10.0, \"16\": 14.142135623730951}}\n");
     // Qt's own window-system options are QApplication's, not errors.
     QTest::newRow("Qt option passes")
         << kPoint << QStringList {"-platform", "xcb", "--print", "json"} << kStartJson;
@@ -189,6 +201,7 @@ void tst_CommandLine::help()
     QCOMPARE(r.status, 0);
     QCOMPARE(r.err, QByteArray());
     QVERIFY(r.out.startsWith("Usage: WattsToDecibels [--power W]"));
+    QVERIFY(r.out.endsWith("\nReport bugs to: maintainers@wattstodecibels.org\n"));
     for (const char *option :
          {"--sensitivity DB", "--distance M", "--range 100|1000", "--print FORMAT", "--version"})
         QVERIFY2(r.out.contains(option), option);
@@ -206,7 +219,8 @@ void tst_CommandLine::refused_data()
         "text|rtf|json, --help, --version\n";
     const auto row = [](const char *name, const QString &locale, const QStringList &args,
                         const QByteArray &err) {
-        QTest::newRow(name) << locale << args << "WattsToDecibels: " + err;
+        QTest::newRow(name) << locale << args
+                            << "WattsToDecibels: " + err + "Try 'WattsToDecibels --help'.\n";
     };
     row("power above 100 W range", kPoint, {"--power", "150", "--print", "text"},
         "--power '150' is not accepted; " + power100);
@@ -218,7 +232,18 @@ void tst_CommandLine::refused_data()
     row("distance below range, comma", kComma, {"--distance", "0.005"},
         "--distance '0.005' is not accepted; give a number from 0,01 to 100 m\n");
     row("group separator, comma", kComma, {"--power", "1.234,5"},
-        "--power '1.234,5' is not accepted; " + power100);
+        "--power '1.234,5' is not accepted; group separators are refused: for 1234,5, give "
+        "1234,5\n");
+    // What the locale reads as grouped, the point/comma swap would read as a decimal.
+    row("grouped thousand, en_US", "en_US.UTF-8", {"--range", "1000", "--power", "1,000"},
+        "--power '1,000' is not accepted; group separators are refused: for 1000, give 1000\n");
+    row("grouped thousand, de_DE", kComma, {"--range", "1000", "--power", "1.000"},
+        "--power '1.000' is not accepted; group separators are refused: for 1000, give 1000\n");
+    row("leading zero is no group, en_US", "en_US.UTF-8", {"--distance", "0,005"},
+        "--distance '0,005' is not accepted; give a number from 0.01 to 100 m\n");
+    row("grouped with decimals, en_US", "en_US.UTF-8", {"--distance", "1,000.5"},
+        "--distance '1,000.5' is not accepted; group separators are refused: for 1000.5, give "
+        "1000.5\n");
     row("group separator, point", kPoint, {"--power", "1,2,3"},
         "--power '1,2,3' is not accepted; " + power100);
     row("nan", kPoint, {"--distance", "nan"},
@@ -227,13 +252,20 @@ void tst_CommandLine::refused_data()
         "--sensitivity 'inf' is not accepted; give a number from 80 to 110 dB\n");
     row("empty", kPoint, {"--power="}, "--power '' is not accepted; " + power100);
     row("missing value", kPoint, {"--print", "json", "--power"},
-        "Missing value after '--power'; " + power100);
+        "missing value after '--power'; " + power100);
+    row("missing value, one dash", kPoint, {"-distance"},
+        "missing value after '-distance'; give a number from 0.01 to 100 m\n");
+    row("value to a flag", kPoint, {"--version=2"}, "'--version' takes no value; give it alone\n");
     row("bad range", kPoint, {"--range", "500"},
         "--range '500' is not accepted; give 100 or 1000\n");
     row("bad format", kPoint, {"--print", "xml"},
         "--print 'xml' is not accepted; give text, rtf or json\n");
     row("unknown option", kPoint, {"--watts", "5"}, "unknown option '--watts'; " + options);
     row("unknown short option", kPoint, {"-x"}, "unknown option '-x'; " + options);
+    // Quoted as typed, whatever the length of the name.
+    row("unknown, two dashes, one letter", kPoint, {"--x"}, "unknown option '--x'; " + options);
+    row("unknown, one dash, two letters", kPoint, {"-xy"}, "unknown option '-xy'; " + options);
+    row("unknown with a value", kPoint, {"--watts=5"}, "unknown option '--watts'; " + options);
     row("argument", kPoint, {"12"}, "unexpected argument '12'; " + options);
     row("twice", kPoint, {"--power", "5", "--power", "6"},
         "--power is given more than once; give it once\n");

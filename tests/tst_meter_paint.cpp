@@ -111,6 +111,8 @@ private Q_SLOTS:
     void denseTicks_data();
     void denseTicks();
     void denseStepLabels();
+    void everyStepLabelDrawn_data();
+    void everyStepLabelDrawn();
     void horizontalMeter();
     void maxEqualsMin();
     void scaleHidden();
@@ -566,6 +568,62 @@ void TestMeterPaint::denseStepLabels()
     QCOMPARE(box.top(), middle.top());
     QCOMPARE(box.bottom(), middle.bottom());
     QVERIFY(textBox(img, QRect(0, 0, 87, 264)).isEmpty());
+}
+
+// Step labels that outnumber the bar's pixels, yet stay within the bound, are each drawn, in order:
+// the labels' part of the picture is what drawing every one of them, where the description places
+// it, gives on the background.
+void TestMeterPaint::everyStepLabelDrawn_data()
+{
+    QTest::addColumn<int>("height");
+    QTest::addColumn<double>("step");
+    QTest::addColumn<int>("decimals");
+
+    QTest::newRow("224 labels on 100 pixels") << 164 << 0.4 << 1;
+    QTest::newRow("179 labels on 50 pixels") << 114 << 0.5 << 1;
+    QTest::newRow("249 labels on 120 pixels, two decimals") << 184 << 90.0 / 250 << 2;
+}
+
+void TestMeterPaint::everyStepLabelDrawn()
+{
+    QFETCH(int, height);
+    QFETCH(double, step);
+    QFETCH(int, decimals);
+
+    QWidget owner;
+    TestMeter m(&owner);
+    setUpScale(m, 146, height, voBefore);
+    m.Scale()->setStep(step);
+    m.Scale()->setSmallStep(1000);
+    m.Scale()->setDecimals(decimals);
+    m.Paint();
+    const int labels = wtd::tickCount(130, 40, step) - 1;
+    QVERIFY(labels > height - 64);
+    QVERIFY(labels <= kMaxStepLabelsDrawn);
+
+    QImage expected(146, height, QImage::Format_RGB32);
+    expected.fill(toQRgb(clBlack));
+    MeterCanvas canvas(&expected);
+    canvas.setFont(m.font(), textColor);
+    const int left = 146 / 2 + m.Scale()->heightMax();
+    for (int k = 1; k <= labels; ++k) {
+        const double v = stepValue(40, k, step);
+        const QString text = formatScaleLabel(v, decimals, m.Scale()->formatText());
+        const int th = canvas.textHeight(text);
+        const int top = height - m.ValueToPixel(v) - th / 2;
+        canvas.textRect(QRect(left, top, 146 - left, th), text,
+                        MeterCanvas::dtSingleLine | MeterCanvas::dtBottom
+                            | MeterCanvas::dtNoPrefix);
+    }
+    // Between the reach of the Min and Max labels only step labels stand.
+    const int th = canvas.textHeight(QStringLiteral("0"));
+    const QImage img = m.image();
+    int differ = 0;
+    for (int y = 32 + th; y < height - 32 - th; ++y)
+        for (int x = left; x < 146; ++x)
+            differ += img.pixel(x, y) != expected.pixel(x, y);
+    QCOMPARE(differ, 0);
+    QVERIFY(!textBox(img, QRect(left, 32 + th, 146 - left, height - 64 - 2 * th)).isEmpty());
 }
 
 void TestMeterPaint::horizontalMeter()

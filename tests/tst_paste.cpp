@@ -279,6 +279,18 @@ void tst_Paste::hostileClipboard_data()
         << QList<QByteArray> {rtfHead + "\\pard\\plain {\\cf1 red} and {\\cf2 green}\\par}",
                               "red and green\n"}
         << false << "red and green\r\n";
+    // Control characters other than tab and line ends stay out of the log and so of its copies.
+    QTest::newRow("text with NUL and controls")
+        << QStringList {text}
+        << QList<QByteArray> {QByteArrayLiteral("a\0b\x01"
+                                                "c\td\x1b[31me\x0b\x0c\x7f\x1f\r\ng\0")}
+        << false << "abc\td[31me\x7f\r\ng";
+    QTest::newRow("rtf with NUL and controls")
+        << QStringList {rtf} << QList<QByteArray> {rtfHead + "{\\cf1 x\\'00y\\'07z\\u0?w}}"}
+        << false << "xyzw";
+    QTest::newRow("file manager's URL")
+        << QStringList {QStringLiteral("text/uri-list")}
+        << QList<QByteArray> {"file:///tmp/levels.txt\r\n"} << false << "file:///tmp/levels.txt";
     QTest::newRow("rtf only: rtf")
         << QStringList {rtf} << QList<QByteArray> {rtfHead + "{\\cf1 red}}"} << true << "red";
     QTest::newRow("largest text") << QStringList {text} << QList<QByteArray> {QByteArray()} << false

@@ -6,6 +6,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -365,61 +366,85 @@ void RichLog::setBackgroundColor(TColor color)
     setPalette(p);
 }
 
-namespace {
-
-QByteArray rtfIn(const QMimeData *source)
+// The accepted formats of the ones on offer, in the order a paste tries them: RTF, plain text, the
+// plain text of HTML. Decided from one list of formats: on X, every question about a format is a
+// round trip to the clipboard's owner, and an owner that has stopped answering costs Qt's 5 s wait
+// each time (an unanswered list is not kept, so it would be asked for again).
+QList<RichLog::PasteForm> RichLog::pasteForms(const QStringList &offered) const
 {
-    for (const QByteArray &type : RichLog::rtfMimeTypes()) {
-        if (source->hasFormat(QString::fromLatin1(type)))
-            return source->data(QString::fromLatin1(type));
+    QList<PasteForm> forms;
+    if (m_clipboardFormats.testFlag(ClipFormat::Rtf)) {
+        for (const QByteArray &type : rtfMimeTypes()) {
+            if (offered.contains(QLatin1String(type))) {
+                forms += PasteForm::Rtf;
+                break;
+            }
+        }
     }
-    return {};
+    // QMimeData::text() gives a file manager's URLs as text when there is no other.
+    if (m_clipboardFormats.testFlag(ClipFormat::PlainText)
+        && (offered.contains(QLatin1String("text/plain"))
+            || offered.contains(QLatin1String("text/plain;charset=utf-8"))
+            || offered.contains(QLatin1String("text/uri-list"))))
+        forms += PasteForm::Text;
+    if (m_clipboardFormats.testFlag(ClipFormat::Html)
+        && offered.contains(QLatin1String("text/html")))
+        forms += PasteForm::Html;
+    return forms;
 }
-
-bool hasRtf(const QMimeData *source)
-{
-    for (const QByteArray &type : RichLog::rtfMimeTypes()) {
-        if (source->hasFormat(QString::fromLatin1(type)))
-            return true;
-    }
-    return false;
-}
-
-} // namespace
 
 // HTML is never taken as HTML: only its plain text, read without layout or loading.
 bool RichLog::canInsertFromMimeData(const QMimeData *source) const
 {
-    return (m_clipboardFormats.testFlag(ClipFormat::Rtf) && hasRtf(source))
-        || (m_clipboardFormats.testFlag(ClipFormat::PlainText) && source->hasText())
-        || (m_clipboardFormats.testFlag(ClipFormat::Html) && source->hasHtml());
+    return source && !pasteForms(source->formats()).isEmpty();
 }
 
 // Takes the first accepted format that reads, in the order RTF, plain text, the plain text of HTML.
-// RTF too large to read gives way to the other forms; content beyond the paste limits inserts
-// nothing at all.
+// RTF too large to read gives way to the other forms, but only when its transfer was answered at
+// once: a paste waits for the clipboard's owner once at most. Content beyond the paste limits
+// inserts nothing at all. The size of a transfer is not known before it on X (Qt reads the whole
+// property, incremental transfers included), so the limits apply to what arrived.
 void RichLog::insertFromMimeData(const QMimeData *source)
 {
     if (!source || isReadOnly())
         return;
-    if (m_clipboardFormats.testFlag(ClipFormat::Rtf) && hasRtf(source)) {
-        const QByteArray rtf = rtfIn(source);
-        if (rtf.size() <= kMaxPasteRtfBytes) {
-            if (const std::optional<RtfDocument> doc = readRtf(rtf)) {
-                const PasteSize size = pasteSizeOf(*doc);
-                if (size.fits() && fitsInLog(size, doc->plainText()))
-                    insertRuns(*doc);
-                return;
+    QElapsedTimer waited;
+    waited.start();
+    const QStringList offered = source->formats();
+    for (const PasteForm form : pasteForms(offered)) {
+        if (form != PasteForm::Rtf && waited.elapsed() > kPasteRetryWithinMs)
+            return;
+        switch (form) {
+        case PasteForm::Rtf: {
+            QByteArray rtf;
+            for (const QByteArray &type : rtfMimeTypes()) {
+                if (offered.contains(QLatin1String(type))) {
+                    rtf = source->data(QLatin1String(type));
+                    break;
+                }
             }
+            if (rtf.isEmpty())
+                return; // not answered: asking for another form would wait again
+            if (rtf.size() <= kMaxPasteRtfBytes) {
+                if (std::optional<RtfDocument> doc = readRtf(rtf)) {
+                    for (RtfRun &run : doc->runs)
+                        run.text = withoutControlCharacters(std::move(run.text));
+                    const PasteSize size = pasteSizeOf(*doc);
+                    if (size.fits() && fitsInLog(size, doc->plainText()))
+                        insertRuns(*doc);
+                    return;
+                }
+            }
+            break;
         }
-    }
-    if (m_clipboardFormats.testFlag(ClipFormat::PlainText) && source->hasText()) {
-        insertPlainText(source->text());
-        return;
-    }
-    if (m_clipboardFormats.testFlag(ClipFormat::Html) && source->hasHtml()) {
-        if (const std::optional<QString> text = htmlToPlainText(source->html()))
-            insertPlainText(*text);
+        case PasteForm::Text:
+            insertPlainText(source->text());
+            return;
+        case PasteForm::Html:
+            if (const std::optional<QString> text = htmlToPlainText(source->html()))
+                insertPlainText(*text);
+            return;
+        }
     }
 }
 
@@ -458,7 +483,7 @@ void RichLog::insertPlainText(const QString &text)
 {
     if (text.size() > kMaxPasteCharacters)
         return; // before any copy of a huge text
-    const QString lines = lineBreaksAsNewlines(text);
+    const QString lines = lineBreaksAsNewlines(withoutControlCharacters(text));
     if (!fitsInLog(pasteSizeOf(lines), lines))
         return;
     QTextCursor c = textCursor();

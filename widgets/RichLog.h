@@ -82,6 +82,11 @@ protected:
     QMimeData *createMimeDataFromSelection() const override;
 
 private:
+    enum class PasteForm { Rtf, Text, Html };
+    // A paste that has already waited this long for the clipboard's owner tries no other form.
+    static constexpr qint64 kPasteRetryWithinMs = 1000;
+    QList<PasteForm> pasteForms(const QStringList &offered) const;
+
     QTextCharFormat runFormat(TColor color) const;
     void insertRuns(const RtfDocument &doc);
     void insertPlainText(const QString &text);

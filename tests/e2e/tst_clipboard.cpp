@@ -5,6 +5,9 @@
 #include "core/LogContent.h"
 #include "widgets/RichLog.h"
 
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
@@ -19,6 +22,8 @@ private Q_SLOTS:
     void initTestCase();
     void copyRtf();
     void copyPlain();
+    void pasteFromHungOwner_data();
+    void pasteFromHungOwner();
 
 private:
     // Runs xclip against the clipboard while this process, the owner, keeps serving it.
@@ -126,6 +131,41 @@ void tst_Clipboard::copyPlain()
     QCOMPARE(doc->runs[0].color, std::optional<TColor>(clBlack));
     QCOMPARE(doc->runs[0].text,
              QString::fromUtf8(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
+
+// Ctrl+V while another program holds the clipboard and has stopped answering: the log waits for it
+// once (Qt's 5 s) and is back, unchanged; every form the log accepts is on offer.
+void tst_Clipboard::pasteFromHungOwner_data()
+{
+    QTest::addColumn<int>("formats");
+    QTest::newRow("every format") << int(RichLog::ClipFormat::Rtf | RichLog::ClipFormat::PlainText
+                                         | RichLog::ClipFormat::Html);
+    QTest::newRow("RTF alone") << int(RichLog::ClipFormat::Rtf);
+}
+
+void tst_Clipboard::pasteFromHungOwner()
+{
+    QFETCH(int, formats);
+    QProcess owner;
+    owner.start(QStringLiteral(WTD_HUNG_OWNER), {});
+    QVERIFY(owner.waitForReadyRead(20000));
+    QCOMPARE(owner.readLine(), QByteArray("ready\n"));
+    QTRY_VERIFY(!QGuiApplication::clipboard()->ownsClipboard());
+
+    const RichLog::ClipFormats kept = m_log->clipboardFormats();
+    m_log->setClipboardFormats(RichLog::ClipFormats(formats));
+    const QString before = m_log->plainText();
+    m_log->setFocus();
+    QElapsedTimer timer;
+    timer.start();
+    QTest::keyClick(m_log, Qt::Key_V, Qt::ControlModifier);
+    const qint64 ms = timer.elapsed();
+    m_log->setClipboardFormats(kept);
+    owner.kill();
+    owner.waitForFinished();
+    qInfo("Ctrl+V returned after %lld ms", ms);
+    QVERIFY2(ms < 6000, qPrintable(QString::number(ms)));
+    QCOMPARE(m_log->plainText(), before);
 }
 
 QTEST_MAIN(tst_Clipboard)
