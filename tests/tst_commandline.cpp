@@ -447,8 +447,8 @@ void tst_CommandLine::noWindowSystem()
     QFETCH(QString, named);
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const QString &name : {"WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "QT_FATAL_WARNINGS"})
-        env.remove(name);
+    for (const char *name : {"WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "QT_FATAL_WARNINGS"})
+        env.remove(QString::fromLatin1(name));
     for (const QString &e : environment) {
         const qsizetype eq = e.indexOf(u'=');
         if (eq < 0)
