@@ -1,6 +1,7 @@
 #include "app/frmAbout.h"
 
 #include "app/AppIcon.h"
+#include "app/WindowHints.h"
 #include "core/Colors.h"
 #include "core/Fonts.h"
 #include "widgets/GradientPanel.h"
@@ -136,6 +137,7 @@ void TfmAbout::buildControls()
     // A title bar without system menu, minimise, maximise or close box.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::MSWindowsFixedSizeDialogHint);
+    keepWindowHints(this, TitleButtons::None);
     setFixedSize(305, 193);
     setModal(true);
     setFont(layoutFont(QStringLiteral("Arial"), 11));

@@ -4,6 +4,8 @@
 #include "app/AppIcon.h"
 #include "app/LogClipboard.h"
 #include "app/LogWriter.h"
+#include "app/MenuBarKey.h"
+#include "app/WindowHints.h"
 #include "app/frmAbout.h"
 #include "core/Colors.h"
 #include "core/DisplayTexts.h"
@@ -225,6 +227,7 @@ TForm1::TForm1(QWidget *parent)
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
                    | Qt::MSWindowsFixedSizeDialogHint);
+    keepWindowHints(this, TitleButtons::MenuMinimiseClose);
     setFont(layoutFont(QStringLiteral("Tahoma"), 11));
 
     m_inputQuery = [this](const QString &title, const QString &prompt,
@@ -243,6 +246,7 @@ TForm1::TForm1(QWidget *parent)
     buildLayout();
     buildMeters();
     buildMenus();
+    addMenuBarKey(this);
     connectEvents();
     FormCreate();
     setAccessibleTexts(*this);

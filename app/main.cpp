@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "app/WindowSystem.h"
 #include "app/frmMain.h"
 #include "core/Fonts.h"
 #include "version.h"
@@ -16,7 +17,8 @@ int main(int argc, char *argv[])
     if (commandLine.action != wtd::CommandLine::Action::OpenWindow)
         return wtd::runWithoutWindow(argc, argv, commandLine);
 
-    QApplication app(argc, argv);
+    // Without a window system this ends the process with one line and status 1.
+    const std::unique_ptr<QApplication> app = wtd::createApplication(argc, argv);
     QApplication::setApplicationName(QStringLiteral("WattsToDecibels"));
     QApplication::setApplicationVersion(QStringLiteral(WTD_VERSION_STRING));
     QApplication::setOrganizationDomain(QStringLiteral("wattstodecibels.org"));

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMimeData>
@@ -82,6 +83,8 @@ private Q_SLOTS:
     void printMatchesWindowCopies();
     void startValuesAsTypedInDialogs_data();
     void startValuesAsTypedInDialogs();
+    void noWindowSystem_data();
+    void noWindowSystem();
 };
 
 void tst_CommandLine::initTestCase()
@@ -437,6 +440,68 @@ void tst_CommandLine::startValuesAsTypedInDialogs()
                  typed.findChild<QLabel *>(label)->text());
     }
     QCOMPARE(fromCommandLine.reLog->plainText(), typed.reLog->plainText());
+}
+
+void tst_CommandLine::noWindowSystem_data()
+{
+    // A display number that no X server here answers: neither its socket nor its lock exists.
+    int free = 4000;
+    while (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(free))
+           || QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(free)))
+        ++free;
+    const QString display = QStringLiteral(":%1").arg(free);
+
+    QTest::addColumn<QStringList>("environment"); // NAME=value to set, NAME alone to remove
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("no DISPLAY") << QStringList {"DISPLAY", "QT_QPA_PLATFORM"} << QStringList {}
+                                << QStringLiteral("DISPLAY is not set");
+    QTest::newRow("unreachable DISPLAY")
+        << QStringList {"DISPLAY=" + display, "QT_QPA_PLATFORM"} << QStringList {}
+        << QStringLiteral("cannot open display \"%1\"").arg(display);
+    QTest::newRow("unreachable -display")
+        << QStringList {"DISPLAY", "QT_QPA_PLATFORM"} << QStringList {"-display", display}
+        << QStringLiteral("cannot open display \"%1\"").arg(display);
+    QTest::newRow("unknown QT_QPA_PLATFORM")
+        << QStringList {"QT_QPA_PLATFORM=nonexistent"} << QStringList {}
+        << QStringLiteral("no window system \"nonexistent\"");
+    QTest::newRow("unknown -platform") << QStringList {"QT_QPA_PLATFORM"}
+                                       << QStringList {"-platform", "nonexistent", "--power", "20"}
+                                       << QStringLiteral("no window system \"nonexistent\"");
+}
+
+// Without a window system the window path ends at once: one line on standard error naming what
+// could not be opened and the ways to run without a window, status 1, and no abort.
+void tst_CommandLine::noWindowSystem()
+{
+    QFETCH(QStringList, environment);
+    QFETCH(QStringList, args);
+    QFETCH(QString, named);
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "QT_FATAL_WARNINGS"})
+        env.remove(QString::fromLatin1(name));
+    for (const QString &e : environment) {
+        const qsizetype eq = e.indexOf(u'=');
+        if (eq < 0)
+            env.remove(e);
+        else
+            env.insert(e.left(eq), e.mid(eq + 1));
+    }
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(WTD_PROGRAM), args);
+    QVERIFY(p.waitForFinished(60000));
+    const QByteArray err = p.readAllStandardError();
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 1);
+    QCOMPARE(p.readAllStandardOutput(), QByteArray());
+    QVERIFY2(err.endsWith('\n') && err.count('\n') == 1, err.constData());
+    const QString line = QString::fromLocal8Bit(err);
+    QVERIFY2(line.startsWith(QLatin1String("WattsToDecibels: ")), err.constData());
+    QVERIFY2(line.contains(named), err.constData());
+    QVERIFY2(line.contains(QLatin1String("--print")), err.constData());
+    QVERIFY2(line.contains(QLatin1String("xvfb-run")), err.constData());
 }
 
 QTEST_MAIN(tst_CommandLine)

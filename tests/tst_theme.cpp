@@ -78,6 +78,8 @@ private Q_SLOTS:
     void drawnControlsKeepTheirColors();
     void rangeButtonDotStandsOut_data();
     void rangeButtonDotStandsOut();
+    void rangeButtonIndicatorContrast_data();
+    void rangeButtonIndicatorContrast();
 
 private:
     // Builds the window with the dark palette applied before it, or switched to after.
@@ -256,6 +258,78 @@ void tst_Theme::rangeButtonDotStandsOut()
     for (QRadioButton *r : {on, off}) {
         QCOMPARE(fromQRgb(r->palette().color(QPalette::WindowText).rgb()), clSilver);
         QCOMPARE(fromQRgb(r->palette().color(QPalette::ButtonText).rgb()), clSilver);
+    }
+}
+
+void tst_Theme::rangeButtonIndicatorContrast_data()
+{
+    QTest::addColumn<int>("theme"); // 0 light, 1 dark at start, 2 switched to dark
+    QTest::newRow("light") << 0;
+    QTest::newRow("dark at start") << 1;
+    QTest::newRow("switched to dark") << 2;
+}
+
+// The range buttons as painted over their black backdrop: the ring of either button, at its
+// strongest pixel, against the backdrop, and the checked button's dot against the indicator's
+// inside (the unchecked button's centre), each at least 4.5 : 1.
+void tst_Theme::rangeButtonIndicatorContrast()
+{
+    QFETCH(int, theme);
+    if (theme == 0) {
+        f = std::make_unique<TForm1>();
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+    } else {
+        makeWindow(theme == 1);
+    }
+    const QRect shapeArea = f->Shape1->geometry();
+    const QImage shot = f->centralWidget()->grab(shapeArea).toImage();
+    // Layout pixels to the picture's, which are finer at a scale factor.
+    const QTransform toShot =
+        QTransform::fromScale(shot.devicePixelRatio(), shot.devicePixelRatio());
+    const QColor backdrop = shot.pixelColor(1, 1);
+    QCOMPARE(fromQRgb(backdrop.rgb()), clBlack);
+    const auto ratioText = [](const QString &what, QColor a, QColor b) {
+        return QStringLiteral("%1: %2 on %3, %4 : 1")
+            .arg(what, a.name(), b.name())
+            .arg(contrast(a, b), 0, 'f', 2);
+    };
+
+    QRadioButton *on = f->rbElecPower100W;
+    QRadioButton *off = f->rbElecPower1000W;
+    QVERIFY(on->isChecked() && !off->isChecked());
+    const auto indicator = [&](QRadioButton *r) {
+        QStyleOptionButton option;
+        option.initFrom(r);
+        const QRect box = r->style()
+                              ->subElementRect(QStyle::SE_RadioButtonIndicator, &option, r)
+                              .translated(r->geometry().topLeft() - shapeArea.topLeft());
+        return toShot.mapRect(QRectF(box));
+    };
+    const QColor inside = shot.pixelColor(indicator(off).center().toPoint());
+    const QColor dot = shot.pixelColor(indicator(on).center().toPoint());
+    QVERIFY2(contrast(dot, inside) >= 4.5,
+             qPrintable(ratioText(QStringLiteral("dot"), dot, inside)));
+
+    for (QRadioButton *r : {on, off}) {
+        const QRectF box = indicator(r);
+        QVERIFY(QRectF(QPointF(), shot.size()).contains(box));
+        // The ring: the pixels in the outer two layout pixels of the indicator's radius.
+        const QPointF c = box.center();
+        const double radius = std::min(box.width(), box.height()) / 2;
+        const double band = 2.5 * shot.devicePixelRatio();
+        QColor ring = backdrop;
+        for (int y = int(box.top()); y < int(std::ceil(box.bottom())); ++y) {
+            for (int x = int(box.left()); x < int(std::ceil(box.right())); ++x) {
+                const double d = std::hypot(x + 0.5 - c.x(), y + 0.5 - c.y());
+                const QColor px = shot.pixelColor(x, y);
+                if (d >= radius - band && d <= radius
+                    && contrast(px, backdrop) > contrast(ring, backdrop))
+                    ring = px;
+            }
+        }
+        const QString what = r->objectName() + QStringLiteral(" ring");
+        QVERIFY2(contrast(ring, backdrop) >= 4.5, qPrintable(ratioText(what, ring, backdrop)));
     }
 }
 

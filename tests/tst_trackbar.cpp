@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <cmath>
 #include <limits>
@@ -86,6 +87,8 @@ private Q_SLOTS:
     void heldKeyReportsOnceOnRelease();
     void keyMoveReportedOnFocusLoss();
     void otherKeysPassThrough();
+    void wheel_data();
+    void wheel();
     void clicks_data();
     void clicks();
     void drags_data();
@@ -393,6 +396,60 @@ void tst_TrackBar::otherKeysPassThrough()
     }
     QVERIFY(b.log.isEmpty());
     QCOMPARE(b.bar.position(), 10.0);
+}
+
+void tst_TrackBar::wheel_data()
+{
+    QTest::addColumn<double>("start");
+    QTest::addColumn<QList<int>>("deltas"); // angleDelta().y() of each event, 120 a notch
+    QTest::addColumn<bool>("inverted");
+    QTest::addColumn<QStringList>("log");
+    QTest::addColumn<double>("position");
+
+    using L = QStringList;
+    using D = QList<int>;
+    // Each notch reports as a key pressed and released: the changing handler reads the old
+    // Position, the changed one the result.
+    QTest::newRow("notch up") << 10.0 << D {120} << false << L {"changing(15)@10", "changed(15)@15"}
+                              << 15.0;
+    QTest::newRow("notch down") << 10.0 << D {-120} << false << L {"changing(5)@10", "changed(5)@5"}
+                                << 5.0;
+    QTest::newRow("two notches in one event")
+        << 10.0 << D {240} << false
+        << L {"changing(15)@10", "changed(15)@15", "changing(20)@15", "changed(20)@20"} << 20.0;
+    QTest::newRow("three quarters of a notch") << 10.0 << D {30, 30, 30} << false << L {} << 10.0;
+    QTest::newRow("a notch in four parts")
+        << 10.0 << D {30, 30, 30, 30} << false << L {"changing(15)@10", "changed(15)@15"} << 15.0;
+    QTest::newRow("a turn back starts again")
+        << 10.0 << D {90, -60, -60} << false << L {"changing(5)@10", "changed(5)@5"} << 5.0;
+    QTest::newRow("natural scrolling")
+        << 10.0 << D {-120} << true << L {"changing(15)@10", "changed(15)@15"} << 15.0;
+    QTest::newRow("up past the end") << 97.0 << D {120} << false << L {} << 97.0;
+    QTest::newRow("down at minimum") << 0.0 << D {-120} << false << L {} << 0.0;
+    // A turn that could not move leaves nothing behind for the next one.
+    QTest::newRow("at maximum, then down")
+        << 100.0 << D {120, 60, -120} << false << L {"changing(95)@100", "changed(95)@95"} << 95.0;
+}
+
+void tst_TrackBar::wheel()
+{
+    QFETCH(double, start);
+    QFETCH(QList<int>, deltas);
+    QFETCH(bool, inverted);
+    QFETCH(QStringList, log);
+    QFETCH(double, position);
+
+    Bar b(0, 100, 5, 1, start);
+    b.log.clear();
+    const QPointF at = b.bar.thumbRect().center();
+    for (int delta : deltas) {
+        QWheelEvent e(at, b.bar.mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, inverted);
+        QCoreApplication::sendEvent(&b.bar, &e);
+        QVERIFY(e.isAccepted());
+    }
+    QCOMPARE(b.log, log);
+    QCOMPARE(b.bar.position(), position);
 }
 
 void tst_TrackBar::clicks_data()

@@ -1,7 +1,10 @@
 #include "widgets/RadioButton.h"
 
-#include <QEvent>
+#include <QPainter>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace wtd {
@@ -22,30 +25,51 @@ double luminance(const QColor &c)
 RadioButton::RadioButton(const QString &text, QWidget *parent)
     : QRadioButton(text, parent)
 {
-    updateDotColor();
 }
 
-void RadioButton::changeEvent(QEvent *event)
+void RadioButton::paintEvent(QPaintEvent *)
 {
-    QRadioButton::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange)
-        updateDotColor();
-}
+    QStylePainter p(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
 
-void RadioButton::updateDotColor()
-{
-    QPalette p = palette();
-    // Black or white, whichever contrasts more with the background: 1.05 / (L + 0.05) for white
-    // against (L + 0.05) / 0.05 for black.
-    const double l = luminance(p.color(QPalette::Base));
-    const QColor dot = (l + 0.05) * (l + 0.05) >= 1.05 * 0.05 ? Qt::black : Qt::white;
-    // Every palette change comes back here; an unchanged color ends it.
-    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        if (p.color(group, QPalette::Text) != dot)
-            p.setColor(group, QPalette::Text, dot);
+    QStyleOptionButton label = option;
+    label.rect = style()->subElementRect(QStyle::SE_RadioButtonContents, &option, this);
+    p.drawControl(QStyle::CE_RadioButtonLabel, label);
+    if (option.state & QStyle::State_HasFocus) {
+        QStyleOptionFocusRect focus;
+        focus.QStyleOption::operator=(option);
+        focus.rect = style()->subElementRect(QStyle::SE_RadioButtonFocusRect, &option, this);
+        p.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
     }
-    if (p != palette())
-        setPalette(p);
+
+    // The indicator: the inside, a ring two pixels wide around it, and a dot of half its diameter
+    // when checked. Pressed, the inside takes a tint of the ring.
+    const QRect box = style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, this);
+    const qreal side = std::min(box.width(), box.height());
+    const QRectF circle(QPointF(box.center()) - QPointF(side / 2 - 0.5, side / 2 - 0.5),
+                        QSizeF(side, side));
+    const QColor ring = option.palette.color(QPalette::WindowText);
+    QColor inside = option.palette.color(QPalette::Base);
+    if (option.state & QStyle::State_Sunken)
+        inside = QColor::fromRgbF(0.8f * inside.redF() + 0.2f * ring.redF(),
+                                  0.8f * inside.greenF() + 0.2f * ring.greenF(),
+                                  0.8f * inside.blueF() + 0.2f * ring.blueF());
+    // Black or white, whichever contrasts more: 1.05 / (L + 0.05) for white against
+    // (L + 0.05) / 0.05 for black.
+    const double l = luminance(inside);
+    const QColor dot = (l + 0.05) * (l + 0.05) >= 1.05 * 0.05 ? Qt::black : Qt::white;
+
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(ring, 2));
+    p.setBrush(inside);
+    p.drawEllipse(circle.adjusted(1, 1, -1, -1));
+    if (isChecked()) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(dot);
+        const qreal inset = side / 4;
+        p.drawEllipse(circle.adjusted(inset, inset, -inset, -inset));
+    }
 }
 
 } // namespace wtd

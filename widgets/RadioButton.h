@@ -4,9 +4,10 @@
 
 namespace wtd {
 
-// A radio button whose checked dot stands out from the indicator's background in any palette: the
-// dot takes black on a light background and white on a dark one (the style draws it from the Text
-// role), while the caption keeps its own color (WindowText).
+// A radio button whose indicator stands out in any palette, whatever lies behind the button: the
+// ring is painted in the caption's color (WindowText), the inside in the Base color, and the
+// checked dot black or white, whichever contrasts more with the inside. The caption and the focus
+// frame are the style's.
 class RadioButton : public QRadioButton
 {
     Q_OBJECT
@@ -14,10 +15,7 @@ public:
     explicit RadioButton(const QString &text, QWidget *parent = nullptr);
 
 protected:
-    void changeEvent(QEvent *event) override;
-
-private:
-    void updateDotColor();
+    void paintEvent(QPaintEvent *event) override;
 };
 
 } // namespace wtd

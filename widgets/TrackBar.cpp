@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -28,6 +29,7 @@ constexpr int thumbHeight = 17; // odd: centred on its value's row
 constexpr int trackWidth = 6;
 constexpr int gap = 3;
 constexpr qreal thumbRounding = 5; // corner ellipse of 10 x 10
+constexpr int wheelNotch = 120;    // QWheelEvent::angleDelta of one notch
 
 // Label widths are measured on every label up to this count, on the two end labels beyond it.
 constexpr int measuredLabels = 500;
@@ -442,6 +444,42 @@ void TrackBar::keyReleaseEvent(QKeyEvent *event)
         return;
     m_keyMoved = false;
     Q_EMIT positionChanged(m_position);
+}
+
+void TrackBar::wheelEvent(QWheelEvent *event)
+{
+    event->accept();
+    if (m_dragging)
+        return;
+    // 120 eighths of a degree make a notch; a high-resolution wheel sends parts of one, which add
+    // up until they make a notch. A turn back starts again from nothing.
+    int delta = event->angleDelta().y();
+    if (delta == 0)
+        delta = event->angleDelta().x();
+    if (event->inverted())
+        delta = -delta;
+    if ((delta > 0 && m_wheelDelta < 0) || (delta < 0 && m_wheelDelta > 0))
+        m_wheelDelta = 0;
+    m_wheelDelta += delta;
+    // Each notch is one step, reported as a key's: its result before it is stored, then the
+    // stored position.
+    while (std::abs(m_wheelDelta) >= wheelNotch) {
+        const bool up = m_wheelDelta > 0;
+        m_wheelDelta += up ? -wheelNotch : wheelNotch;
+        const std::optional<double> r = keyResult(up ? Key::Up : Key::Down, m_position, m_range);
+        if (!r) {
+            m_wheelDelta = 0;
+            return;
+        }
+        Q_EMIT positionChanging(*r);
+        if (*r < m_range.minimum || *r > m_range.maximum)
+            return;
+        m_position = *r;
+        m_keyMoved = false;
+        update();
+        announcePosition();
+        Q_EMIT positionChanged(m_position);
+    }
 }
 
 void TrackBar::focusInEvent(QFocusEvent *event)

@@ -13,7 +13,8 @@ namespace wtd {
 // Vertical track bar holding a double Position: Minimum at the bottom, Maximum at the top, tick
 // marks labelled by ValueFormat beside the track. Drags report positionChanging for every change
 // and positionChanged on release; keys report positionChanging with the result before it is stored
-// and positionChanged on the key's release; clicks on the track and writes from code report
+// and positionChanged on the key's release; each notch of the mouse wheel moves one Step (up is
+// up) and reports as a key pressed and released; clicks on the track and writes from code report
 // positionChanged at once.
 class TrackBar : public QWidget
 {
@@ -81,6 +82,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void hideEvent(QHideEvent *event) override;
@@ -117,6 +119,7 @@ private:
 
     bool m_dragging = false;
     bool m_keyMoved = false; // a key stored a result not yet reported by positionChanged
+    int m_wheelDelta = 0;    // wheel turn not yet making a notch, in eighths of a degree
     mutable int m_labelWidth = -1;
 };
 
