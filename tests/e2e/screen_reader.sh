@@ -20,7 +20,7 @@ trap 'rm -f "$out"' EXIT
     mark:dialog Return type:10 Return sleep:1 \
     mark:zero shift+Tab shift+Tab Home \
     mark:drag drag:32,465,32,245 \
-    mark:about menu:16 Right Right Up Return sleep:1 \
+    mark:about F10 Left Up Return sleep:1 \
     mark:end >"$out" 2>/dev/null
 status=0
 cat "$out"
