@@ -8,6 +8,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 
 namespace wtd {
@@ -217,7 +218,8 @@ void TvrLineMeter::updateControlCanvas()
     m_repaintHeld = false;
     if (!isVisible())
         return;
-    if (FTransparent && m_background.size() != size())
+    if (FTransparent
+        && (m_background.size() != imageSize() || m_backgroundRatio != devicePixelRatio()))
         captureBackground();
     Paint();
 }
@@ -229,10 +231,13 @@ void TvrLineMeter::captureBackground()
         m_background = QImage();
         return;
     }
-    QImage background(size(), QImage::Format_RGB32);
+    QImage background(imageSize(), QImage::Format_RGB32);
+    background.setDevicePixelRatio(devicePixelRatio());
     background.fill(toQRgb(FColor));
     parent->render(&background, QPoint(), QRegion(geometry()), QWidget::DrawWindowBackground);
+    background.setDevicePixelRatio(1);
     m_background = background;
+    m_backgroundRatio = devicePixelRatio();
 }
 
 void TvrLineMeter::paintEvent(QPaintEvent *)
@@ -248,15 +253,34 @@ void TvrLineMeter::paintEvent(QPaintEvent *)
     Paint();
 }
 
-// The image holds one pixel per logical pixel, the unit of the meter's pixel rules. On a screen
-// with a device pixel ratio above 1 each of them becomes a block of device pixels (2 x 2 at 200 %):
-// never a blend of neighbours, so edges and text stay sharp; at 150 % the blocks alternate between
-// 1 and 2.
+// The image holds the widget's device pixels; the painter is set to count in them too, so the
+// copy is one to one, never stretched.
 void TvrLineMeter::blitImage()
 {
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    const qreal ratio = devicePixelRatio();
+    if (ratio != 1)
+        p.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
     p.drawImage(0, 0, m_image);
+}
+
+QSize TvrLineMeter::imageSize() const
+{
+    // Layout size times the ratio, rounded as the canvas rounds every coordinate.
+    const qreal ratio = devicePixelRatio();
+    const auto scaled = [ratio](int v) { return std::max(int(std::lround(ratio * v)), 1); };
+    return QSize(scaled(width()), scaled(height()));
+}
+
+bool TvrLineMeter::event(QEvent *event)
+{
+    // Moved to a screen of another pixel ratio: the background and the picture are rebuilt for it.
+    if (event->type() == QEvent::ScreenChangeInternal) {
+        m_background = QImage();
+        update();
+    }
+    return QWidget::event(event);
 }
 
 void TvrLineMeter::copyToScreen()
@@ -276,15 +300,16 @@ void TvrLineMeter::Paint()
 {
     ++m_paintCount;
     const int W = width(), H = height();
-    const QSize imageSize(std::max(W, 1), std::max(H, 1));
-    if (FTransparent && m_background.size() == imageSize) {
+    const qreal ratio = devicePixelRatio();
+    const QSize size = imageSize();
+    if (FTransparent && m_background.size() == size && m_backgroundRatio == ratio) {
         m_image = m_background;
     } else {
-        if (m_image.size() != imageSize)
-            m_image = QImage(imageSize, QImage::Format_RGB32);
+        if (m_image.size() != size)
+            m_image = QImage(size, QImage::Format_RGB32);
         m_image.fill(toQRgb(FColor));
     }
-    m_imageCanvas.setImage(&m_image);
+    m_imageCanvas.setImage(&m_image, ratio);
     {
         // DestCanvas goes back to the control's own canvas also when a step fails.
         const auto restore = qScopeGuard([this] { DestCanvas = &m_ownCanvas; });

@@ -78,6 +78,7 @@ public:
     void EndLoad();
     bool isLoading() const { return FLoading; }
 
+    // The picture of the last paint, in device pixels: the layout size times devicePixelRatio().
     const QImage &image() const { return m_image; }
     int paintCount() const { return m_paintCount; }
 
@@ -97,6 +98,7 @@ public:
     int MeterWidth() const { return meterWidth; }
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
     // The paint steps, in the order Paint calls them.
@@ -131,6 +133,8 @@ private:
     void updateControlCanvas();
     // Tells assistive technology the level, when it may have moved.
     void announceLevel();
+    // The picture's size in device pixels, at least 1 x 1.
+    QSize imageSize() const;
     void captureBackground();
     void copyToScreen();
     void blitImage();
@@ -195,6 +199,7 @@ private:
 
     QImage m_image;
     QImage m_background;
+    qreal m_backgroundRatio = 1;
     MeterCanvas m_imageCanvas;
     MeterCanvas m_ownCanvas;
     int m_paintCount = 0;

@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(build-essential cmake ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev
     fonts-liberation2 fonts-wine fonts-dejavu-core xvfb xauth x11-utils xclip xdotool
     desktop-file-utils appstream file dpkg-dev lintian dbus-daemon at-spi2-core
-    python3-pyatspi openbox)
+    python3-pyatspi openbox imagemagick)
 packages+=(locales) # the tests also run under comma locales of the C library
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"

@@ -86,23 +86,21 @@ void tst_HighDpi::metersScalePixelByPixel_data()
     QTest::newRow("level at the distance") << "vrScaleSPL_Xm";
 }
 
-// The meter paints its 1x image; on screen each device pixel is the image pixel under it, never a
-// blend. At 2 that makes exact 2 x 2 blocks.
+// The meter paints an image of its device pixels, and the screen shows exactly that image: no
+// pixel stretched or blended on the way.
 void tst_HighDpi::metersScalePixelByPixel()
 {
     QFETCH(QString, name);
     auto *m = f->findChild<TvrLineMeter *>(name);
     QVERIFY(m);
     const QImage &image = m->image();
-    QCOMPARE(image.size(), m->size()); // the pixel rules' own canvas, at 1x
+    QCOMPARE(image.size(), (QSizeF(m->size()) * m_scale).toSize());
     const QImage shot = m->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(shot.size(), (QSizeF(m->size()) * m_scale).toSize());
+    QCOMPARE(shot.size(), image.size());
     int mismatches = 0;
     for (int y = 0; y < shot.height(); ++y) {
         for (int x = 0; x < shot.width(); ++x) {
-            const int sx = std::min(int(x / m_scale), image.width() - 1);
-            const int sy = std::min(int(y / m_scale), image.height() - 1);
-            if ((shot.pixel(x, y) & 0xFFFFFF) != (image.pixel(sx, sy) & 0xFFFFFF))
+            if ((shot.pixel(x, y) & 0xFFFFFF) != (image.pixel(x, y) & 0xFFFFFF))
                 ++mismatches;
         }
     }
@@ -118,7 +116,7 @@ void tst_HighDpi::sliderTicksStaySharp_data()
 }
 
 // The track bar paints at the device resolution: every tick is a run of whole rows of its pure
-// color, as thick as the scale makes one logical pixel (rounded), at its scaled place.
+// color, round(scale) rows thick (at least 1), from its scaled row round(scale y) on.
 void tst_HighDpi::sliderTicksStaySharp()
 {
     QFETCH(QString, name);
@@ -134,7 +132,7 @@ void tst_HighDpi::sliderTicksStaySharp()
     int previousTop = shot.height() + 1; // ticks run upwards, apart from each other
     for (int k = 0; k <= n; ++k) {
         const int y = t->trackBottom() - int(std::lround(double(k) * length / n));
-        const int centre = int(y * m_scale);
+        const int centre = int(std::lround(y * m_scale));
         // The run of tick-colored rows around the scaled row, and nothing else but background.
         int top = centre, bottom = centre;
         while (top > 0 && shot.pixel(x, top - 1) == tick)
@@ -143,8 +141,9 @@ void tst_HighDpi::sliderTicksStaySharp()
             ++bottom;
         QVERIFY2(shot.pixel(x, centre) == tick, qPrintable(QStringLiteral("tick %1").arg(k)));
         const int thickness = bottom - top + 1;
-        QVERIFY2(thickness >= std::floor(m_scale) && thickness <= std::ceil(m_scale),
-                 qPrintable(QStringLiteral("tick %1 is %2 rows").arg(k).arg(thickness)));
+        QVERIFY2(
+            top == centre && thickness == std::max(1L, std::lround(m_scale)),
+            qPrintable(QStringLiteral("tick %1 is rows %2 to %3").arg(k).arg(top).arg(bottom)));
         QCOMPARE(shot.pixel(x, top - 1), background);
         QCOMPARE(shot.pixel(x, bottom + 1), background);
         QVERIFY(bottom + 1 < previousTop);
@@ -179,7 +178,7 @@ int main(int argc, char *argv[])
         return QTest::qExec(&test, argc, argv);
     }
     int failed = 0;
-    for (const char *scale : {"1", "1.5", "2"}) {
+    for (const char *scale : {"1", "1.25", "1.5", "1.75", "2", "3"}) {
         const pid_t child = fork();
         if (child == 0) {
             setenv("QT_SCALE_FACTOR", scale, 1);
