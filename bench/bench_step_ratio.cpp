@@ -21,7 +21,7 @@ using namespace wtd;
 namespace {
 
 // The unit callgrind counts (--toggle-collect='*powerStep*'): everything a step does.
-Q_DECL_NOINLINE void powerStep(TForm1 &form, double watts)
+[[gnu::noinline]] void powerStep(TForm1 &form, double watts)
 {
     form.tbElecPower->setPosition(watts);
 }

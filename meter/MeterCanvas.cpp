@@ -140,8 +140,10 @@ void MeterCanvas::deviceLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, 
             fillDevice(px, py, px + thickness, py + thickness, c);
         } else if (xMajor) {
             row(int(minor))[major] = c;
+            touch(major, minor, major + 1, minor + 1);
         } else {
             row(int(major))[minor] = c;
+            touch(minor, major, minor + 1, major + 1);
         }
     }
 }
@@ -155,8 +157,25 @@ void MeterCanvas::fillDevice(std::int64_t x0, std::int64_t y0, std::int64_t x1, 
     y1 = std::min<std::int64_t>(y1, m_height);
     if (x0 >= x1 || y0 >= y1)
         return;
+    touch(x0, y0, x1, y1);
     for (std::int64_t y = y0; y < y1; ++y)
         std::fill(row(int(y)) + x0, row(int(y)) + x1, c);
+}
+
+void MeterCanvas::touch(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1)
+{
+    if (m_touched.isNull()) {
+        m_touched = QRect(QPoint(int(x0), int(y0)), QPoint(int(x1) - 1, int(y1) - 1));
+        return;
+    }
+    if (x0 < m_touched.left())
+        m_touched.setLeft(int(x0));
+    if (y0 < m_touched.top())
+        m_touched.setTop(int(y0));
+    if (x1 - 1 > m_touched.right())
+        m_touched.setRight(int(x1) - 1);
+    if (y1 - 1 > m_touched.bottom())
+        m_touched.setBottom(int(y1) - 1);
 }
 
 void MeterCanvas::fillRect(int left, int top, int right, int bottom)
@@ -217,8 +236,10 @@ void MeterCanvas::polygon(const QPoint *points, int count)
                 // Pixels whose centre lies in [xs[k], xs[k + 1]).
                 const double from = std::clamp(std::ceil(xs[k] - 0.5), 0.0, double(m_width));
                 const double to = std::clamp(std::ceil(xs[k + 1] - 0.5), 0.0, double(m_width));
-                if (from < to)
+                if (from < to) {
                     std::fill(row(y) + int(from), row(y) + int(to), c);
+                    touch(std::int64_t(from), y, std::int64_t(to), y + 1);
+                }
             }
         }
         points = outline;
@@ -317,12 +338,18 @@ void MeterCanvas::textRect(const QRect &rect, const QString &text, int flags)
     if (!m_bits || text.isEmpty() || rect.isEmpty())
         return;
     // The clip in device pixels.
-    const std::int64_t clipLeft = std::max<std::int64_t>(device(rect.left()), 0);
-    const std::int64_t clipTop = std::max<std::int64_t>(device(rect.top()), 0);
-    const std::int64_t clipRight =
+    std::int64_t clipLeft = std::max<std::int64_t>(device(rect.left()), 0);
+    std::int64_t clipTop = std::max<std::int64_t>(device(rect.top()), 0);
+    std::int64_t clipRight =
         std::min<std::int64_t>(device(std::int64_t(rect.left()) + rect.width()), m_width);
-    const std::int64_t clipBottom =
+    std::int64_t clipBottom =
         std::min<std::int64_t>(device(std::int64_t(rect.top()) + rect.height()), m_height);
+    if (!m_textClip.isEmpty()) {
+        clipLeft = std::max<std::int64_t>(clipLeft, m_textClip.left());
+        clipTop = std::max<std::int64_t>(clipTop, m_textClip.top());
+        clipRight = std::min<std::int64_t>(clipRight, std::int64_t(m_textClip.right()) + 1);
+        clipBottom = std::min<std::int64_t>(clipBottom, std::int64_t(m_textClip.bottom()) + 1);
+    }
     if (clipLeft >= clipRight || clipTop >= clipBottom)
         return;
     const int tw = textWidth(text);
@@ -347,6 +374,9 @@ void MeterCanvas::textRect(const QRect &rect, const QString &text, int flags)
     const std::int64_t cy0 = std::max(clipTop, my);
     const std::int64_t cx1 = std::min(clipRight, mx + mask.w);
     const std::int64_t cy1 = std::min(clipBottom, my + mask.h);
+    if (cx0 >= cx1 || cy0 >= cy1)
+        return;
+    touch(cx0, cy0, cx1, cy1);
     const int r = redOf(m_fontColor), g = greenOf(m_fontColor), b = blueOf(m_fontColor);
     for (std::int64_t py = cy0; py < cy1; ++py) {
         const uchar *cov = mask.coverage.data() + size_t(py - my) * size_t(mask.w);
@@ -399,6 +429,7 @@ void MeterCanvas::drawBitmap(int x, int y, const QImage &bitmap, TColor transpar
             if (dx < 0 || dx >= m_width || (s[i] & 0xFFFFFF) == skip)
                 continue;
             d[dx] = 0xFF000000u | s[i];
+            touch(dx, dy, dx + 1, dy + 1);
         }
     }
 }
@@ -415,6 +446,7 @@ void MeterCanvas::setPixel(int x, int y, TColor color)
     if (!m_bits || x < 0 || y < 0 || x >= m_width || y >= m_height)
         return;
     row(y)[x] = rgbOf(color);
+    touch(x, y, x + 1, y + 1);
 }
 
 TColor MeterCanvas::transparentColorOf(const QImage &bitmap)

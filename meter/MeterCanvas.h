@@ -92,6 +92,13 @@ public:
     // then the closed outline in the pen color.
     void polygon(const QPoint *points, int count);
 
+    // The bounding rectangle of the device pixels written since the last resetTouched().
+    QRect touched() const { return m_touched; }
+    void resetTouched() { m_touched = QRect(); }
+
+    // Text is drawn only inside this rectangle of device pixels, when it is not empty.
+    void setTextClip(const QRect &deviceRect) { m_textClip = deviceRect; }
+
     int textWidth(const QString &text);
     int textHeight(const QString &text);
     // One line of text in the font color, aligned by `flags` in rect (left, top, right, bottom
@@ -126,6 +133,7 @@ private:
     }
     // Device columns x0 … x1 − 1 and rows y0 … y1 − 1, clipped to the image.
     void fillDevice(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, QRgb c);
+    void touch(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1);
     // A line in device pixels from `from` up to, not including, `to`, each of its pixels widened to
     // a square of `thickness` toward larger x and y.
     void deviceLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
@@ -140,6 +148,8 @@ private:
     int m_height = 0;
     qreal m_scale = 1;
     int m_lineWidth = 1;
+    QRect m_textClip;
+    QRect m_touched;
 
     TColor m_penColor = clBlack;
     int m_penWidth = 1;

@@ -37,6 +37,8 @@ private Q_SLOTS:
     void windowScales();
     void metersScalePixelByPixel_data();
     void metersScalePixelByPixel();
+    void meterPixelsFromTheLayoutRules_data();
+    void meterPixelsFromTheLayoutRules();
     void sliderTicksStaySharp_data();
     void sliderTicksStaySharp();
     void textsFitTheirBoxes();
@@ -105,6 +107,134 @@ void tst_HighDpi::metersScalePixelByPixel()
         }
     }
     QCOMPARE(mismatches, 0);
+}
+
+namespace {
+
+class TestMeter : public TvrLineMeter
+{
+public:
+    using TvrLineMeter::Paint;
+    using TvrLineMeter::TvrLineMeter;
+    using TvrLineMeter::ValueToPixel;
+};
+
+// Device pixels of the layout span [from, to) at ratio r: round(r from) … round(r to) − 1.
+struct Span
+{
+    int from, to;
+};
+Span deviceSpan(qreal r, int from, int to)
+{
+    return {int(std::lround(r * from)), int(std::lround(r * to))};
+}
+
+} // namespace
+
+void tst_HighDpi::meterPixelsFromTheLayoutRules_data()
+{
+    QTest::addColumn<TVrPosition>("position");
+    QTest::newRow("scale before the axis") << voBefore;
+    QTest::newRow("scale after the axis") << voAfter;
+}
+
+// A vertical meter with two touching bands, a line marker and ticks, checked column by column
+// against what its layout rules give at scale 1, each place scaled: a band edge or tick at layout
+// row y starts on device row round(r y), and a line is round(r) rows thick.
+void tst_HighDpi::meterPixelsFromTheLayoutRules()
+{
+    QFETCH(TVrPosition, position);
+    QWidget window;
+    auto *m = new TestMeter(&window);
+    const int W = 90, H = 301, offset = 20, hmax = 14, hmin = 8;
+    m->BeginLoad();
+    m->setGeometry(0, 0, W, H);
+    m->setColor(clBlack);
+    TvrLineMeterScale *s = m->Scale();
+    s->setColor(clGreen);
+    s->setMin(0);
+    s->setMax(100);
+    s->setStep(10);
+    s->setSmallStep(5);
+    s->setOffset(offset);
+    s->setHeightMax(hmax);
+    s->setHeightMin(hmin);
+    s->setPosition(position);
+    m->setShowRegions(true);
+    m->Region1()->setColor(clRed);
+    m->Region1()->setFromValue(0);
+    m->Region1()->setToValue(41);
+    m->Region2()->setColor(clBlue);
+    m->Region2()->setFromValue(41);
+    m->Region2()->setToValue(100);
+    m->Region3()->setVisible(false);
+    for (TVrLiniarIndicator *i : {m->SetPoint(), m->PeakMin(), m->PeakMax()})
+        i->setVisible(false);
+    m->Value()->setValue(73);
+    m->Value()->setShape(voLine);
+    m->Value()->setColor(clAqua);
+    m->EndLoad();
+    m->Paint();
+
+    const qreal r = m->devicePixelRatio();
+    QCOMPARE(r, m_scale);
+    const int line = std::max(1, int(std::lround(r)));
+    const QImage &img = m->image();
+    QCOMPARE(img.size(), QSize(int(std::lround(r * W)), int(std::lround(r * H))));
+
+    // The layout rules: the axis in the middle, rows counted from the bottom (Min) up.
+    const int axis = W / 2;
+    const bool after = position == voAfter;
+    const auto rowOf = [&](double v) { return H - m->ValueToPixel(v); };
+    // A column inside the bar (crossed by every tick), and one that only the big ticks reach.
+    const int barColumn = after ? axis - hmin / 2 : axis + hmin / 2;
+    const int bigTickColumn = after ? axis - hmin - 2 : axis + hmin + 2;
+
+    // Each column as the paint steps build it: bands, then ticks, then the marker.
+    const auto expectedColumn = [&](bool inBar) {
+        QList<QRgb> column(img.height(), toQRgb(clBlack));
+        const auto paint = [&](Span span, TColor c) {
+            for (int y = std::max(span.from, 0); y < std::min(span.to, int(column.size())); ++y)
+                column[y] = toQRgb(c);
+        };
+        if (inBar) {
+            // A band from value a up to b covers layout rows rowOf(b) + 1 … rowOf(a).
+            paint(deviceSpan(r, rowOf(41) + 1, rowOf(0) + 1), clRed);
+            paint(deviceSpan(r, rowOf(100) + 1, rowOf(41) + 1), clBlue);
+        }
+        const double step = inBar ? 5 : 10;
+        for (double v = 0; v <= 100; v += step) {
+            const int y = rowOf(v);
+            paint({int(std::lround(r * y)), int(std::lround(r * y)) + line}, clGreen);
+        }
+        if (inBar) {
+            const int y = rowOf(73);
+            paint({int(std::lround(r * y)), int(std::lround(r * y)) + line}, clAqua);
+        }
+        return column;
+    };
+    for (const auto &[layoutColumn, inBar] :
+         {std::pair(barColumn, true), std::pair(bigTickColumn, false)}) {
+        const int x = int(std::lround(r * layoutColumn));
+        const QList<QRgb> expected = expectedColumn(inBar);
+        for (int y = 0; y < img.height(); ++y) {
+            if ((img.pixel(x, y) & 0xFFFFFF) != (expected[y] & 0xFFFFFF))
+                QFAIL(qPrintable(QStringLiteral("column %1 (layout %2), row %3: %4, expected %5")
+                                     .arg(x)
+                                     .arg(layoutColumn)
+                                     .arg(y)
+                                     .arg(img.pixel(x, y) & 0xFFFFFF, 6, 16, QChar(u'0'))
+                                     .arg(expected[y] & 0xFFFFFF, 6, 16, QChar(u'0'))));
+        }
+    }
+    // Across the axis: the marker line spans HeightMin to either side of the bar's edge.
+    const int markerRow = int(std::lround(r * rowOf(73)));
+    const Span marker = deviceSpan(r, axis - hmin, axis + hmin);
+    for (int x = 0; x < img.width(); ++x) {
+        const bool onMarker = x >= marker.from && x < marker.to;
+        QVERIFY2(((img.pixel(x, markerRow) & 0xFFFFFF) == (toQRgb(clAqua) & 0xFFFFFF)) == onMarker,
+                 qPrintable(QStringLiteral("column %1").arg(x)));
+    }
 }
 
 void tst_HighDpi::sliderTicksStaySharp_data()
