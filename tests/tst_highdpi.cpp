@@ -11,6 +11,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSet>
 #include <QTest>
 #include <QWindow>
@@ -18,6 +19,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,6 +41,7 @@ private Q_SLOTS:
     void metersScalePixelByPixel();
     void meterPixelsFromTheLayoutRules_data();
     void meterPixelsFromTheLayoutRules();
+    void meterFollowsItsScreen();
     void sliderTicksStaySharp_data();
     void sliderTicksStaySharp();
     void textsFitTheirBoxes();
@@ -237,6 +240,33 @@ void tst_HighDpi::meterPixelsFromTheLayoutRules()
     }
 }
 
+// Moved to a screen of another ratio, the meter paints for that ratio. Runs in the child with two
+// screens (see main()).
+void tst_HighDpi::meterFollowsItsScreen()
+{
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    if (screens.size() < 2 || screens[0]->devicePixelRatio() == screens[1]->devicePixelRatio())
+        QSKIP("needs two screens of different ratios");
+    QWidget window;
+    window.setGeometry(QRect(screens[0]->geometry().topLeft() + QPoint(10, 10), QSize(200, 400)));
+    auto *m = new TvrLineMeter(&window);
+    m->setGeometry(10, 10, 90, 300);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    for (QScreen *screen : {screens[1], screens[0]}) {
+        window.windowHandle()->setScreen(screen);
+        window.move(screen->geometry().topLeft() + QPoint(10, 10));
+        const qreal r = screen->devicePixelRatio();
+        QTRY_COMPARE(m->devicePixelRatio(), r);
+        const QSize deviceSize = (QSizeF(m->size()) * r).toSize();
+        QTRY_COMPARE(m->image().size(), deviceSize);
+        QImage shot = m->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        shot.setDevicePixelRatio(1);
+        QCOMPARE(shot.size(), deviceSize);
+        QCOMPARE(shot, m->image().convertToFormat(QImage::Format_RGB32));
+    }
+}
+
 void tst_HighDpi::sliderTicksStaySharp_data()
 {
     QTest::addColumn<QString>("name");
@@ -308,10 +338,30 @@ int main(int argc, char *argv[])
         return QTest::qExec(&test, argc, argv);
     }
     int failed = 0;
-    for (const char *scale : {"1", "1.25", "1.5", "1.75", "2", "3"}) {
+    // Last, at scale 1 on two offscreen screens, the second of twice the first's DPI (ratio 2).
+    char screens[] = "/tmp/tst_highdpi_screensXXXXXX";
+    const int fd = mkstemp(screens);
+    const char config[] = R"({"screens": [
+        {"name": "one", "x": 0, "y": 0, "width": 1600, "height": 1200, "logicalDpi": 96,
+         "logicalBaseDpi": 96},
+        {"name": "two", "x": 1600, "y": 0, "width": 1600, "height": 1200, "logicalDpi": 192,
+         "logicalBaseDpi": 96}]})";
+    const bool written =
+        fd >= 0 && write(fd, config, sizeof config - 1) == ssize_t(sizeof config - 1);
+    if (fd >= 0)
+        close(fd);
+    const std::string twoScreens = std::string("offscreen:configfile=") + screens;
+    for (const char *scale : {"1", "1.25", "1.5", "1.75", "2", "3", "two screens"}) {
+        const bool two = std::string(scale) == "two screens";
+        if (two && !written) {
+            ++failed;
+            continue;
+        }
         const pid_t child = fork();
         if (child == 0) {
-            setenv("QT_SCALE_FACTOR", scale, 1);
+            setenv("QT_SCALE_FACTOR", two ? "1" : scale, 1);
+            if (two)
+                setenv("QT_QPA_PLATFORM", twoScreens.c_str(), 1);
             execv("/proc/self/exe", argv);
             _exit(127);
         }
@@ -320,6 +370,8 @@ int main(int argc, char *argv[])
             || WEXITSTATUS(status) != 0)
             ++failed;
     }
+    if (fd >= 0)
+        unlink(screens);
     return failed;
 }
 
