@@ -166,10 +166,18 @@ void TrackBar::setPosition(double value)
 {
     if (!acceptsPosition(value, m_position, m_range))
         return;
+    const QRect before = thumbRect();
     m_position = value;
-    repaint();
+    repaintThumb(before);
     announcePosition();
     Q_EMIT positionChanged(m_position);
+}
+
+void TrackBar::repaintThumb(const QRect &before)
+{
+    // The thumb with its focus frame, at its old and its new place.
+    const auto area = [](const QRect &thumb) { return thumb.adjusted(-4, -4, 4, 4); };
+    repaint(QRegion(area(before)) + area(thumbRect()));
 }
 
 void TrackBar::setStep(double value)
@@ -302,7 +310,7 @@ QSize TrackBar::minimumSizeHint() const
     return QSize(thumbWidth, 2 * thumbHeight);
 }
 
-void TrackBar::paintEvent(QPaintEvent *)
+void TrackBar::paintEvent(QPaintEvent *event)
 {
     const Layout l = layout();
     const int length = l.bottom - l.top;
@@ -342,7 +350,9 @@ void TrackBar::paintEvent(QPaintEvent *)
             p.fillRect(QRect(dev(l.tickLeft), dev(y),
                              dev(l.tickLeft + m_tickMarkSize) - dev(l.tickLeft), line),
                        tickColor);
-        if (labelled) {
+        // Labels wholly outside the area to paint are not even formatted.
+        if (labelled && y + fm.height() >= event->rect().top()
+            && y - fm.height() <= event->rect().bottom()) {
             p.resetTransform();
             p.drawText(QPointF(l.labelLeft, y + baselineShift), tickLabel(k));
             p.setWorldTransform(deviceSpace);
@@ -397,7 +407,7 @@ void TrackBar::mousePressEvent(QMouseEvent *event)
         return;
     if (const auto r = clickResult(at.y() < thumb.top(), m_position, m_range)) {
         m_position = *r;
-        repaint();
+        repaintThumb(thumb);
         announcePosition();
         Q_EMIT positionChanged(m_position);
     }
@@ -414,8 +424,9 @@ void TrackBar::mouseMoveEvent(QMouseEvent *event)
                                   m_snapToTickMarks, m_snapMargin);
     if (v == m_position)
         return;
+    const QRect before = thumbRect();
     m_position = v;
-    repaint();
+    repaintThumb(before);
     announcePosition();
     Q_EMIT positionChanging(m_position);
 }
