@@ -41,6 +41,7 @@ private Q_SLOTS:
     void metersScalePixelByPixel();
     void meterPixelsFromTheLayoutRules_data();
     void meterPixelsFromTheLayoutRules();
+    void meterRepaintsAsAFreshPaint();
     void meterFollowsItsScreen();
     void sliderTicksStaySharp_data();
     void sliderTicksStaySharp();
@@ -132,6 +133,40 @@ Span deviceSpan(qreal r, int from, int to)
     return {int(std::lround(r * from)), int(std::lround(r * to))};
 }
 
+// A vertical meter of 90 x 301 with two touching bands, a line marker and ticks every 5 of 0 to
+// 100.
+void setUpMeter(TestMeter &m, TVrPosition position)
+{
+    const int W = 90, H = 301, offset = 20, hmax = 14, hmin = 8;
+    m.BeginLoad();
+    m.setGeometry(0, 0, W, H);
+    m.setColor(clBlack);
+    TvrLineMeterScale *s = m.Scale();
+    s->setColor(clGreen);
+    s->setMin(0);
+    s->setMax(100);
+    s->setStep(10);
+    s->setSmallStep(5);
+    s->setOffset(offset);
+    s->setHeightMax(hmax);
+    s->setHeightMin(hmin);
+    s->setPosition(position);
+    m.setShowRegions(true);
+    m.Region1()->setColor(clRed);
+    m.Region1()->setFromValue(0);
+    m.Region1()->setToValue(41);
+    m.Region2()->setColor(clBlue);
+    m.Region2()->setFromValue(41);
+    m.Region2()->setToValue(100);
+    m.Region3()->setVisible(false);
+    for (TVrLiniarIndicator *i : {m.SetPoint(), m.PeakMin(), m.PeakMax()})
+        i->setVisible(false);
+    m.Value()->setValue(73);
+    m.Value()->setShape(voLine);
+    m.Value()->setColor(clAqua);
+    m.EndLoad();
+}
+
 } // namespace
 
 void tst_HighDpi::meterPixelsFromTheLayoutRules_data()
@@ -149,35 +184,9 @@ void tst_HighDpi::meterPixelsFromTheLayoutRules()
     QFETCH(TVrPosition, position);
     QWidget window;
     auto *m = new TestMeter(&window);
-    const int W = 90, H = 301, offset = 20, hmax = 14, hmin = 8;
-    m->BeginLoad();
-    m->setGeometry(0, 0, W, H);
-    m->setColor(clBlack);
-    TvrLineMeterScale *s = m->Scale();
-    s->setColor(clGreen);
-    s->setMin(0);
-    s->setMax(100);
-    s->setStep(10);
-    s->setSmallStep(5);
-    s->setOffset(offset);
-    s->setHeightMax(hmax);
-    s->setHeightMin(hmin);
-    s->setPosition(position);
-    m->setShowRegions(true);
-    m->Region1()->setColor(clRed);
-    m->Region1()->setFromValue(0);
-    m->Region1()->setToValue(41);
-    m->Region2()->setColor(clBlue);
-    m->Region2()->setFromValue(41);
-    m->Region2()->setToValue(100);
-    m->Region3()->setVisible(false);
-    for (TVrLiniarIndicator *i : {m->SetPoint(), m->PeakMin(), m->PeakMax()})
-        i->setVisible(false);
-    m->Value()->setValue(73);
-    m->Value()->setShape(voLine);
-    m->Value()->setColor(clAqua);
-    m->EndLoad();
+    setUpMeter(*m, position);
     m->Paint();
+    const int W = 90, H = 301, hmin = 8;
 
     const qreal r = m->devicePixelRatio();
     QCOMPARE(r, m_scale);
@@ -238,6 +247,43 @@ void tst_HighDpi::meterPixelsFromTheLayoutRules()
         QVERIFY2(((img.pixel(x, markerRow) & 0xFFFFFF) == (toQRgb(clAqua) & 0xFFFFFF)) == onMarker,
                  qPrintable(QStringLiteral("column %1").arg(x)));
     }
+}
+
+// A meter painted again and again after changes of its bands, markers and caption shows what a
+// meter painted once in the final state shows.
+void tst_HighDpi::meterRepaintsAsAFreshPaint()
+{
+    QWidget window;
+    auto *changed = new TestMeter(&window);
+    auto *fresh = new TestMeter(&window);
+    const auto setLevel = [](TestMeter &m, double level, bool antiAlias) {
+        m.Value()->setValue(level);
+        m.Region1()->setToValue(level);
+        m.Region2()->setFromValue(level);
+        m.PeakMax()->setVisible(true);
+        m.PeakMax()->setShape(voTriangle);
+        m.PeakMax()->setColor(clYellow);
+        m.PeakMax()->setValue(level + 7);
+        m.setAntiAlias(antiAlias);
+    };
+    setUpMeter(*changed, voAfter);
+    changed->Paint();
+    for (const double level : {12.0, 99.0, 41.0, 60.0, 3.0}) {
+        setLevel(*changed, level, level > 50);
+        changed->Paint();
+    }
+    changed->setCaption(QStringLiteral("dB"));
+    changed->setShowCaption(true);
+    changed->Paint();
+    setLevel(*changed, 55, true);
+    changed->Paint();
+
+    setUpMeter(*fresh, voAfter);
+    fresh->setCaption(QStringLiteral("dB"));
+    fresh->setShowCaption(true);
+    setLevel(*fresh, 55, true);
+    fresh->Paint();
+    QCOMPARE(changed->image(), fresh->image());
 }
 
 // Moved to a screen of another ratio, the meter paints for that ratio. Runs in the child with two
