@@ -10,6 +10,8 @@
 #include <QRect>
 #include <QString>
 
+#include <cmath>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -20,6 +22,11 @@ namespace wtd {
 // written straight into the image; a string is rendered once by QPainter into a coverage mask, kept
 // per font and string, and blended in the font color from then on. Without an image nothing is
 // drawn.
+//
+// Drawing calls take layout pixels. At a scale r other than 1 the image holds r device pixels per
+// layout pixel and each call keeps its scale-1 coverage, mapped: an edge or corner at layout
+// coordinate v lands on device pixel round(r v), a one-pixel line is round(r) device pixels thick
+// (at least 1) from that place on, and text is rendered by Qt at the device resolution.
 class MeterCanvas
 {
 public:
@@ -40,12 +47,20 @@ public:
     MeterCanvas(const MeterCanvas &) = delete;
     MeterCanvas &operator=(const MeterCanvas &) = delete;
 
-    // Points the canvas at `image` (Format_RGB32, or nullptr). The image must not be resized,
-    // replaced or shared while the canvas draws on it; call setImage() again after any of these.
-    void setImage(QImage *image);
+    // Points the canvas at `image` (Format_RGB32, or nullptr) holding `scale` device pixels per
+    // layout pixel. The image must not be resized, replaced or shared while the canvas draws on
+    // it; call setImage() again after any of these.
+    void setImage(QImage *image, qreal scale = 1);
     QImage *image() const { return m_image; }
+    // The image's size in device pixels.
     int width() const { return m_width; }
     int height() const { return m_height; }
+    qreal scale() const { return m_scale; }
+    // The device pixel of layout coordinate v: round(scale × v), halves away from zero.
+    int toDevice(int v) const { return int(device(v)); }
+    QPoint toDevice(QPoint p) const { return QPoint(toDevice(p.x()), toDevice(p.y())); }
+    // A one-pixel line's thickness in device pixels: round(scale), at least 1.
+    int lineWidth() const { return m_lineWidth; }
 
     void setPenColor(TColor color) { m_penColor = color; }
     TColor penColor() const { return m_penColor; }
@@ -77,6 +92,13 @@ public:
     // then the closed outline in the pen color.
     void polygon(const QPoint *points, int count);
 
+    // The bounding rectangle of the device pixels written since the last resetTouched().
+    QRect touched() const { return m_touched; }
+    void resetTouched() { m_touched = QRect(); }
+
+    // Text is drawn only inside this rectangle of device pixels, when it is not empty.
+    void setTextClip(const QRect &deviceRect) { m_textClip = deviceRect; }
+
     int textWidth(const QString &text);
     int textHeight(const QString &text);
     // One line of text in the font color, aligned by `flags` in rect (left, top, right, bottom
@@ -88,7 +110,7 @@ public:
     void drawBitmap(int x, int y, const QImage &bitmap, TColor transparent, bool mirrorX,
                     bool mirrorY);
 
-    // Reading outside the image gives black; writing outside it does nothing.
+    // Device pixels. Reading outside the image gives black; writing outside it does nothing.
     TColor pixel(int x, int y) const;
     void setPixel(int x, int y, TColor color);
 
@@ -105,6 +127,17 @@ private:
     };
 
     QRgb *row(int y) const { return reinterpret_cast<QRgb *>(m_bits + qsizetype(y) * m_stride); }
+    std::int64_t device(std::int64_t v) const
+    {
+        return m_scale == 1 ? v : std::llround(m_scale * double(v));
+    }
+    // Device columns x0 … x1 − 1 and rows y0 … y1 − 1, clipped to the image.
+    void fillDevice(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, QRgb c);
+    void touch(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1);
+    // A line in device pixels from `from` up to, not including, `to`, each of its pixels widened to
+    // a square of `thickness` toward larger x and y.
+    void deviceLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
+                    int thickness);
     const QFontMetrics &metrics();
     const TextMask &textMask(const QString &text);
 
@@ -113,6 +146,10 @@ private:
     qsizetype m_stride = 0;
     int m_width = 0;
     int m_height = 0;
+    qreal m_scale = 1;
+    int m_lineWidth = 1;
+    QRect m_textClip;
+    QRect m_touched;
 
     TColor m_penColor = clBlack;
     int m_penWidth = 1;

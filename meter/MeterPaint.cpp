@@ -260,9 +260,11 @@ void TvrLineMeter::DrawIndicator(TVrLiniarIndicator *indicator)
                              ax.point(saturate(q + 5), base)};
         c.polygon(v, 3);
         if (FAntiAlias) {
+            // At the device resolution, between the scaled corners.
             for (int i = 0; i < 3; ++i) {
-                const QPoint a = v[i], b = v[(i + 1) % 3];
-                DrawWuLine(c, width(), height(), a.x(), a.y(), b.x(), b.y(), FScale->FColor);
+                const QPoint a = c.toDevice(v[i]), b = c.toDevice(v[(i + 1) % 3]);
+                DrawWuLine(c, c.toDevice(width()), c.toDevice(height()), a.x(), a.y(), b.x(), b.y(),
+                           FScale->FColor);
             }
         }
         break;

@@ -8,7 +8,10 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <initializer_list>
+#include <utility>
 
 namespace wtd {
 
@@ -228,7 +231,8 @@ void TvrLineMeter::updateControlCanvas()
     m_repaintHeld = false;
     if (!isVisible())
         return;
-    if (FTransparent && m_background.size() != size())
+    if (FTransparent
+        && (m_background.size() != imageSize() || m_backgroundRatio != devicePixelRatio()))
         captureBackground();
     Paint();
 }
@@ -240,10 +244,13 @@ void TvrLineMeter::captureBackground()
         m_background = QImage();
         return;
     }
-    QImage background(size(), QImage::Format_RGB32);
+    QImage background(imageSize(), QImage::Format_RGB32);
+    background.setDevicePixelRatio(devicePixelRatio());
     background.fill(toQRgb(FColor));
     parent->render(&background, QPoint(), QRegion(geometry()), QWidget::DrawWindowBackground);
+    background.setDevicePixelRatio(1);
     m_background = background;
+    m_backgroundRatio = devicePixelRatio();
 }
 
 void TvrLineMeter::paintEvent(QPaintEvent *)
@@ -259,18 +266,37 @@ void TvrLineMeter::paintEvent(QPaintEvent *)
     Paint();
 }
 
-// The image holds one pixel per logical pixel, the unit of the meter's pixel rules. On a screen
-// with a device pixel ratio above 1 each of them becomes a block of device pixels (2 x 2 at 200 %):
-// never a blend of neighbours, so edges and text stay sharp; at 150 % the blocks alternate between
-// 1 and 2.
+// The image holds the widget's device pixels; the painter is set to count in them too, so the
+// copy is one to one, never stretched.
 void TvrLineMeter::blitImage()
 {
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    const qreal ratio = devicePixelRatio();
+    if (ratio != 1)
+        p.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
     p.drawImage(0, 0, m_image);
 }
 
-void TvrLineMeter::copyToScreen()
+QSize TvrLineMeter::imageSize() const
+{
+    // Layout size times the ratio, rounded as the canvas rounds every coordinate.
+    const qreal ratio = devicePixelRatio();
+    const auto scaled = [ratio](int v) { return std::max(int(std::lround(ratio * v)), 1); };
+    return QSize(scaled(width()), scaled(height()));
+}
+
+bool TvrLineMeter::event(QEvent *event)
+{
+    // Moved to a screen of another pixel ratio: the background and the picture are rebuilt for it.
+    if (event->type() == QEvent::ScreenChangeInternal) {
+        m_background = QImage();
+        update();
+    }
+    return QWidget::event(event);
+}
+
+void TvrLineMeter::copyToScreen(const QRect &area)
 {
     if (m_inPaintEvent) {
         blitImage();
@@ -279,38 +305,148 @@ void TvrLineMeter::copyToScreen()
     if (!isVisible())
         return;
     m_blitOnly = true;
-    repaint();
+    repaint(area);
     m_blitOnly = false;
 }
 
+TvrLineMeter::LayerKey TvrLineMeter::layerKey() const
+{
+    LayerKey k;
+    k.size = imageSize();
+    k.ratio = devicePixelRatio();
+    k.background = FTransparent ? m_background.cacheKey() : 0;
+    k.transparent = FTransparent;
+    k.color = FColor;
+    k.fontColor = FFontColor;
+    k.font = font();
+    k.locale = QLocale();
+    k.caption = FShowCaption ? FCaption : QString();
+    k.showCaption = FShowCaption;
+    k.direction = FDirection;
+    const TvrLineMeterScale &s = *FScale;
+    k.scaleColor = s.FColor;
+    k.scaleType = s.FScaleType;
+    k.step = s.FStep;
+    k.smallStep = s.FSmallStep;
+    k.max = s.FMax;
+    k.min = s.FMin;
+    k.formatText = s.FFormatText;
+    k.offset = s.Foffset;
+    k.heightMax = s.FHeightMax;
+    k.heightMin = s.FHeightMin;
+    k.visible = s.FVisible;
+    k.position = s.FPosition;
+    k.decimals = s.Fdecimals;
+    return k;
+}
+
+QRect TvrLineMeter::bandsRect()
+{
+    QRect bands;
+    if (!FShowRegions)
+        return bands;
+    const AxisMap ax = axisMap();
+    for (TvrRegion *region : {FRegion1, FRegion2, FRegion3}) {
+        if (!region->FVisible)
+            continue;
+        const int across = barStart(ax).y();
+        const QPoint from = ax.point(positionOf(region->FFromValue), across);
+        const QPoint to = ax.point(positionOf(region->FToValue),
+                                   saturate(std::int64_t(across) + barSize(ax).y()));
+        // The pixels fillRect covers: a reversed pair covers the far edge + 1 … the near one.
+        const auto span = [](int a, int b) {
+            return a <= b ? std::pair(a, b) : std::pair(b + 1, a + 1);
+        };
+        const auto [x0, x1] = span(from.x(), to.x());
+        const auto [y0, y1] = span(from.y(), to.y());
+        const QPoint topLeft = DestCanvas->toDevice(QPoint(x0, y0));
+        const QPoint bottomRight = DestCanvas->toDevice(QPoint(x1, y1));
+        bands |= QRect(topLeft, bottomRight - QPoint(1, 1));
+    }
+    return bands.intersected(QRect(QPoint(0, 0), imageSize()));
+}
+
+// The scale changes far less often than the bands and markers do. Its picture is kept in two
+// layers: what lies under the bands (background and caption) and the whole scale over it (labels
+// and ticks). A paint puts back the scale layer where the last paint drew bands and markers, the
+// first layer where the bands go, and draws the bands, the labels and ticks inside them, and the
+// markers: the same order, and so the same pixels, as drawing every step afresh.
 void TvrLineMeter::Paint()
 {
     ++m_paintCount;
     const int W = width(), H = height();
-    const QSize imageSize(std::max(W, 1), std::max(H, 1));
-    if (FTransparent && m_background.size() == imageSize) {
-        m_image = m_background;
-    } else {
-        if (m_image.size() != imageSize)
-            m_image = QImage(imageSize, QImage::Format_RGB32);
-        m_image.fill(toQRgb(FColor));
-    }
-    m_imageCanvas.setImage(&m_image);
+    const qreal ratio = devicePixelRatio();
+    const QSize size = imageSize();
+    QRect changed; // device pixels that may differ from the last picture
     {
         // DestCanvas goes back to the control's own canvas also when a step fails.
         const auto restore = qScopeGuard([this] { DestCanvas = &m_ownCanvas; });
         DestCanvas = &m_imageCanvas;
         CalcMeterRect();
-        DrawCaption();
-        DrawRegions();
-        DrawMinLabel();
-        DrawMaxLabel();
-        DrawStepLabels();
-        DrawTicks();
+        const LayerKey key = layerKey();
+        const bool rebuild = !(key == m_layerKey) || m_scaleLayer.isNull();
+        if (rebuild) {
+            m_layerKey = key;
+            if (FTransparent && m_background.size() == size && m_backgroundRatio == ratio) {
+                m_underBands = m_background;
+            } else {
+                m_underBands = QImage(size, QImage::Format_RGB32);
+                m_underBands.fill(toQRgb(FColor));
+            }
+            m_imageCanvas.setImage(&m_underBands, ratio);
+            DrawCaption();
+            m_scaleLayer = m_underBands.copy();
+            m_imageCanvas.setImage(&m_scaleLayer, ratio);
+            DrawMinLabel();
+            DrawMaxLabel();
+            DrawStepLabels();
+            DrawTicks();
+        }
+        // Rows left ... right of `area` from `layer` into the picture.
+        const auto copyFrom = [this](const QImage &layer, const QRect &area) {
+            const size_t rowBytes = size_t(area.width()) * sizeof(QRgb);
+            const qsizetype stride = m_image.bytesPerLine(), from = layer.bytesPerLine();
+            const qsizetype left = qsizetype(area.left()) * qsizetype(sizeof(QRgb));
+            uchar *d = m_image.bits() + area.top() * stride + left;
+            const uchar *s = layer.constBits() + area.top() * from + left;
+            for (int y = area.top(); y <= area.bottom(); ++y, d += stride, s += from)
+                std::memcpy(d, s, rowBytes);
+        };
+        if (rebuild || m_image.size() != size || !m_image.isDetached()) {
+            m_image = QImage(size, QImage::Format_RGB32);
+            changed = m_image.rect();
+            copyFrom(m_scaleLayer, changed);
+        } else {
+            changed = m_drawnOver;
+            if (!m_drawnOver.isEmpty())
+                copyFrom(m_scaleLayer, m_drawnOver);
+        }
+        m_imageCanvas.setImage(&m_image, ratio);
+        const QRect bands = bandsRect();
+        if (!bands.isEmpty()) {
+            copyFrom(m_underBands, bands);
+            DrawRegions();
+            m_imageCanvas.setTextClip(bands);
+            const auto unclip = qScopeGuard([this] { m_imageCanvas.setTextClip(QRect()); });
+            DrawMinLabel();
+            DrawMaxLabel();
+            DrawStepLabels();
+            // Outside the bands the ticks land on themselves.
+            DrawTicks();
+        }
+        m_imageCanvas.resetTouched();
         DrawIndicators();
+        m_drawnOver = (bands | m_imageCanvas.touched()).intersected(m_image.rect());
+        changed |= m_drawnOver;
     }
-    if (W > 0 && H > 0)
-        copyToScreen();
+    if (W > 0 && H > 0 && !changed.isEmpty()) {
+        // The logical rectangle that holds the changed device pixels.
+        const QRect area(
+            QPoint(int(std::floor(changed.left() / ratio)), int(std::floor(changed.top() / ratio))),
+            QPoint(int(std::ceil((changed.right() + 1) / ratio)) - 1,
+                   int(std::ceil((changed.bottom() + 1) / ratio)) - 1));
+        copyToScreen(area);
+    }
 }
 
 } // namespace wtd

@@ -7,6 +7,7 @@
 #include "meter/WuLine.h"
 #include "meter/vrTypemeter.h"
 
+#include <QFont>
 #include <QHash>
 #include <QImage>
 #include <QLocale>
@@ -78,6 +79,7 @@ public:
     void EndLoad();
     bool isLoading() const { return FLoading; }
 
+    // The picture of the last paint, in device pixels: the layout size times devicePixelRatio().
     const QImage &image() const { return m_image; }
     int paintCount() const { return m_paintCount; }
 
@@ -101,6 +103,7 @@ public:
     int MeterWidth() const { return meterWidth; }
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
     // The paint steps, in the order Paint calls them.
@@ -135,8 +138,11 @@ private:
     void updateControlCanvas();
     // Tells assistive technology the level, when it may have moved.
     void announceLevel();
+    // The picture's size in device pixels, at least 1 x 1.
+    QSize imageSize() const;
     void captureBackground();
-    void copyToScreen();
+    // Shows the picture's `area` (layout pixels) on the screen.
+    void copyToScreen(const QRect &area);
     void blitImage();
 
     // The paint steps work in axis coordinates: `along` the axis (rows of a vertical meter, columns
@@ -197,8 +203,40 @@ private:
     bool FLoading = false;
     bool m_repaintHeld = false; // a repaint request came while an update bracket was open
 
+    // What the scale's picture depends on; a change of any of these rebuilds its layers.
+    struct LayerKey
+    {
+        QSize size;
+        qreal ratio = 0;
+        qint64 background = 0;
+        bool transparent = false;
+        TColor color = 0, fontColor = 0;
+        QFont font;
+        QLocale locale;
+        QString caption;
+        bool showCaption = false;
+        TVrDirection direction = voVertical;
+        TColor scaleColor = 0;
+        TVrScaleType scaleType = voLinear;
+        double step = 0, smallStep = 0, max = 0, min = 0;
+        QString formatText;
+        int offset = 0, heightMax = 0, heightMin = 0;
+        bool visible = false;
+        TVrPosition position = voAfter;
+        int decimals = 0;
+        bool operator==(const LayerKey &) const = default;
+    };
+    LayerKey layerKey() const;
+    // The device pixels the visible bands may paint, within the image.
+    QRect bandsRect();
+
     QImage m_image;
+    LayerKey m_layerKey;
+    QImage m_underBands; // background and caption
+    QImage m_scaleLayer; // and the labels and ticks over them
+    QRect m_drawnOver;   // where the last paint drew over the scale layer
     QImage m_background;
+    qreal m_backgroundRatio = 1;
     MeterCanvas m_imageCanvas;
     MeterCanvas m_ownCanvas;
     int m_paintCount = 0;

@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(build-essential cmake ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev
     fonts-liberation2 fonts-wine fonts-dejavu-core xvfb xauth x11-utils xclip xdotool
     desktop-file-utils appstream file dpkg-dev lintian dbus-daemon at-spi2-core
-    python3-pyatspi openbox pkg-config libxcb1-dev)
+    python3-pyatspi openbox pkg-config libxcb1-dev imagemagick)
 packages+=(locales) # the tests also run under comma locales of the C library
 # The screen reader test hears the program through Orca, speaking with espeak-ng.
 packages+=(orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng dbus-x11)

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Remakes the README's screenshot (docs/screenshot.png): the program on a private Xvfb screen at scale
 # 1 in an English point locale, started with a few values from its command line, its window captured
-# with ImageMagick's import (no window manager, so the window without a frame).
-# Usage: scripts/screenshot-docs.sh [program [output.png]]
+# with ImageMagick's import (no window manager, so the window without a frame). With a scale factor
+# as third argument it shows the window at that QT_SCALE_FACTOR instead (docs/screenshot-scale2.png
+# is made with 2).
+# Usage: scripts/screenshot-docs.sh [program [output.png [scale]]]
 # Needs xvfb, xdotool and imagemagick (apt-get install xvfb xdotool imagemagick).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 prog=${1:-$root/build/WattsToDecibels}
 out=${2:-$root/docs/screenshot.png}
+scale=${3:-1}
 for tool in Xvfb xdotool import; do
     command -v "$tool" >/dev/null || { echo "needs $tool (apt-get install xvfb xdotool imagemagick)" >&2; exit 1; }
 done
@@ -15,7 +18,8 @@ done
 
 fifo=$(mktemp -u)
 mkfifo "$fifo"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+# Room for the window at scale 2 and a little more.
+Xvfb -displayfd 3 -screen 0 2560x1800x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
 xvfb=$!
 app=
 trap '[ -n "$app" ] && kill "$app" 2>/dev/null; kill "$xvfb" 2>/dev/null; rm -f "$fifo"' EXIT
@@ -23,7 +27,7 @@ read -r num <"$fifo"
 [ -n "$num" ] || { echo "Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$num"
 
-env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY -u QT_SCALE_FACTOR LC_ALL=C.UTF-8 \
+env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY QT_SCALE_FACTOR="$scale" LC_ALL=C.UTF-8 \
     "$prog" --power 40 --sensitivity 92 --distance 3 >/dev/null 2>&1 &
 app=$!
 wid=

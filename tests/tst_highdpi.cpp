@@ -11,6 +11,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSet>
 #include <QTest>
 #include <QWindow>
@@ -18,6 +19,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -37,6 +39,10 @@ private Q_SLOTS:
     void windowScales();
     void metersScalePixelByPixel_data();
     void metersScalePixelByPixel();
+    void meterPixelsFromTheLayoutRules_data();
+    void meterPixelsFromTheLayoutRules();
+    void meterRepaintsAsAFreshPaint();
+    void meterFollowsItsScreen();
     void sliderTicksStaySharp_data();
     void sliderTicksStaySharp();
     void textsFitTheirBoxes();
@@ -86,27 +92,225 @@ void tst_HighDpi::metersScalePixelByPixel_data()
     QTest::newRow("level at the distance") << "vrScaleSPL_Xm";
 }
 
-// The meter paints its 1x image; on screen each device pixel is the image pixel under it, never a
-// blend. At 2 that makes exact 2 x 2 blocks.
+// The meter paints an image of its device pixels, and the screen shows exactly that image: no
+// pixel stretched or blended on the way.
 void tst_HighDpi::metersScalePixelByPixel()
 {
     QFETCH(QString, name);
     auto *m = f->findChild<TvrLineMeter *>(name);
     QVERIFY(m);
     const QImage &image = m->image();
-    QCOMPARE(image.size(), m->size()); // the pixel rules' own canvas, at 1x
+    QCOMPARE(image.size(), (QSizeF(m->size()) * m_scale).toSize());
     const QImage shot = m->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(shot.size(), (QSizeF(m->size()) * m_scale).toSize());
+    QCOMPARE(shot.size(), image.size());
     int mismatches = 0;
     for (int y = 0; y < shot.height(); ++y) {
         for (int x = 0; x < shot.width(); ++x) {
-            const int sx = std::min(int(x / m_scale), image.width() - 1);
-            const int sy = std::min(int(y / m_scale), image.height() - 1);
-            if ((shot.pixel(x, y) & 0xFFFFFF) != (image.pixel(sx, sy) & 0xFFFFFF))
+            if ((shot.pixel(x, y) & 0xFFFFFF) != (image.pixel(x, y) & 0xFFFFFF))
                 ++mismatches;
         }
     }
     QCOMPARE(mismatches, 0);
+}
+
+namespace {
+
+class TestMeter : public TvrLineMeter
+{
+public:
+    using TvrLineMeter::Paint;
+    using TvrLineMeter::TvrLineMeter;
+    using TvrLineMeter::ValueToPixel;
+};
+
+// Device pixels of the layout span [from, to) at ratio r: round(r from) … round(r to) − 1.
+struct Span
+{
+    int from, to;
+};
+Span deviceSpan(qreal r, int from, int to)
+{
+    return {int(std::lround(r * from)), int(std::lround(r * to))};
+}
+
+// A vertical meter of 90 x 301 with two touching bands, a line marker and ticks every 5 of 0 to
+// 100.
+void setUpMeter(TestMeter &m, TVrPosition position)
+{
+    const int W = 90, H = 301, offset = 20, hmax = 14, hmin = 8;
+    m.BeginLoad();
+    m.setGeometry(0, 0, W, H);
+    m.setColor(clBlack);
+    TvrLineMeterScale *s = m.Scale();
+    s->setColor(clGreen);
+    s->setMin(0);
+    s->setMax(100);
+    s->setStep(10);
+    s->setSmallStep(5);
+    s->setOffset(offset);
+    s->setHeightMax(hmax);
+    s->setHeightMin(hmin);
+    s->setPosition(position);
+    m.setShowRegions(true);
+    m.Region1()->setColor(clRed);
+    m.Region1()->setFromValue(0);
+    m.Region1()->setToValue(41);
+    m.Region2()->setColor(clBlue);
+    m.Region2()->setFromValue(41);
+    m.Region2()->setToValue(100);
+    m.Region3()->setVisible(false);
+    for (TVrLiniarIndicator *i : {m.SetPoint(), m.PeakMin(), m.PeakMax()})
+        i->setVisible(false);
+    m.Value()->setValue(73);
+    m.Value()->setShape(voLine);
+    m.Value()->setColor(clAqua);
+    m.EndLoad();
+}
+
+} // namespace
+
+void tst_HighDpi::meterPixelsFromTheLayoutRules_data()
+{
+    QTest::addColumn<TVrPosition>("position");
+    QTest::newRow("scale before the axis") << voBefore;
+    QTest::newRow("scale after the axis") << voAfter;
+}
+
+// A vertical meter with two touching bands, a line marker and ticks, checked column by column
+// against what its layout rules give at scale 1, each place scaled: a band edge or tick at layout
+// row y starts on device row round(r y), and a line is round(r) rows thick.
+void tst_HighDpi::meterPixelsFromTheLayoutRules()
+{
+    QFETCH(TVrPosition, position);
+    QWidget window;
+    auto *m = new TestMeter(&window);
+    setUpMeter(*m, position);
+    m->Paint();
+    const int W = 90, H = 301, hmin = 8;
+
+    const qreal r = m->devicePixelRatio();
+    QCOMPARE(r, m_scale);
+    const int line = std::max(1, int(std::lround(r)));
+    const QImage &img = m->image();
+    QCOMPARE(img.size(), QSize(int(std::lround(r * W)), int(std::lround(r * H))));
+
+    // The layout rules: the axis in the middle, rows counted from the bottom (Min) up.
+    const int axis = W / 2;
+    const bool after = position == voAfter;
+    const auto rowOf = [&](double v) { return H - m->ValueToPixel(v); };
+    // A column inside the bar (crossed by every tick), and one that only the big ticks reach.
+    const int barColumn = after ? axis - hmin / 2 : axis + hmin / 2;
+    const int bigTickColumn = after ? axis - hmin - 2 : axis + hmin + 2;
+
+    // Each column as the paint steps build it: bands, then ticks, then the marker.
+    const auto expectedColumn = [&](bool inBar) {
+        QList<QRgb> column(img.height(), toQRgb(clBlack));
+        const auto paint = [&](Span span, TColor c) {
+            for (int y = std::max(span.from, 0); y < std::min(span.to, int(column.size())); ++y)
+                column[y] = toQRgb(c);
+        };
+        if (inBar) {
+            // A band from value a up to b covers layout rows rowOf(b) + 1 … rowOf(a).
+            paint(deviceSpan(r, rowOf(41) + 1, rowOf(0) + 1), clRed);
+            paint(deviceSpan(r, rowOf(100) + 1, rowOf(41) + 1), clBlue);
+        }
+        const double step = inBar ? 5 : 10;
+        for (double v = 0; v <= 100; v += step) {
+            const int y = rowOf(v);
+            paint({int(std::lround(r * y)), int(std::lround(r * y)) + line}, clGreen);
+        }
+        if (inBar) {
+            const int y = rowOf(73);
+            paint({int(std::lround(r * y)), int(std::lround(r * y)) + line}, clAqua);
+        }
+        return column;
+    };
+    for (const auto &[layoutColumn, inBar] :
+         {std::pair(barColumn, true), std::pair(bigTickColumn, false)}) {
+        const int x = int(std::lround(r * layoutColumn));
+        const QList<QRgb> expected = expectedColumn(inBar);
+        for (int y = 0; y < img.height(); ++y) {
+            if ((img.pixel(x, y) & 0xFFFFFF) != (expected[y] & 0xFFFFFF))
+                QFAIL(qPrintable(QStringLiteral("column %1 (layout %2), row %3: %4, expected %5")
+                                     .arg(x)
+                                     .arg(layoutColumn)
+                                     .arg(y)
+                                     .arg(img.pixel(x, y) & 0xFFFFFF, 6, 16, QChar(u'0'))
+                                     .arg(expected[y] & 0xFFFFFF, 6, 16, QChar(u'0'))));
+        }
+    }
+    // Across the axis: the marker line spans HeightMin to either side of the bar's edge.
+    const int markerRow = int(std::lround(r * rowOf(73)));
+    const Span marker = deviceSpan(r, axis - hmin, axis + hmin);
+    for (int x = 0; x < img.width(); ++x) {
+        const bool onMarker = x >= marker.from && x < marker.to;
+        QVERIFY2(((img.pixel(x, markerRow) & 0xFFFFFF) == (toQRgb(clAqua) & 0xFFFFFF)) == onMarker,
+                 qPrintable(QStringLiteral("column %1").arg(x)));
+    }
+}
+
+// A meter painted again and again after changes of its bands, markers and caption shows what a
+// meter painted once in the final state shows.
+void tst_HighDpi::meterRepaintsAsAFreshPaint()
+{
+    QWidget window;
+    auto *changed = new TestMeter(&window);
+    auto *fresh = new TestMeter(&window);
+    const auto setLevel = [](TestMeter &m, double level, bool antiAlias) {
+        m.Value()->setValue(level);
+        m.Region1()->setToValue(level);
+        m.Region2()->setFromValue(level);
+        m.PeakMax()->setVisible(true);
+        m.PeakMax()->setShape(voTriangle);
+        m.PeakMax()->setColor(clYellow);
+        m.PeakMax()->setValue(level + 7);
+        m.setAntiAlias(antiAlias);
+    };
+    setUpMeter(*changed, voAfter);
+    changed->Paint();
+    for (const double level : {12.0, 99.0, 41.0, 60.0, 3.0}) {
+        setLevel(*changed, level, level > 50);
+        changed->Paint();
+    }
+    changed->setCaption(QStringLiteral("dB"));
+    changed->setShowCaption(true);
+    changed->Paint();
+    setLevel(*changed, 55, true);
+    changed->Paint();
+
+    setUpMeter(*fresh, voAfter);
+    fresh->setCaption(QStringLiteral("dB"));
+    fresh->setShowCaption(true);
+    setLevel(*fresh, 55, true);
+    fresh->Paint();
+    QCOMPARE(changed->image(), fresh->image());
+}
+
+// Moved to a screen of another ratio, the meter paints for that ratio. Runs in the child with two
+// screens (see main()).
+void tst_HighDpi::meterFollowsItsScreen()
+{
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    if (screens.size() < 2 || screens[0]->devicePixelRatio() == screens[1]->devicePixelRatio())
+        QSKIP("needs two screens of different ratios");
+    QWidget window;
+    window.setGeometry(QRect(screens[0]->geometry().topLeft() + QPoint(10, 10), QSize(200, 400)));
+    auto *m = new TvrLineMeter(&window);
+    m->setGeometry(10, 10, 90, 300);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    for (QScreen *screen : {screens[1], screens[0]}) {
+        window.windowHandle()->setScreen(screen);
+        window.move(screen->geometry().topLeft() + QPoint(10, 10));
+        const qreal r = screen->devicePixelRatio();
+        QTRY_COMPARE(m->devicePixelRatio(), r);
+        const QSize deviceSize = (QSizeF(m->size()) * r).toSize();
+        QTRY_COMPARE(m->image().size(), deviceSize);
+        QImage shot = m->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        shot.setDevicePixelRatio(1);
+        QCOMPARE(shot.size(), deviceSize);
+        QCOMPARE(shot, m->image().convertToFormat(QImage::Format_RGB32));
+    }
 }
 
 void tst_HighDpi::sliderTicksStaySharp_data()
@@ -118,7 +322,7 @@ void tst_HighDpi::sliderTicksStaySharp_data()
 }
 
 // The track bar paints at the device resolution: every tick is a run of whole rows of its pure
-// color, as thick as the scale makes one logical pixel (rounded), at its scaled place.
+// color, round(scale) rows thick (at least 1), from its scaled row round(scale y) on.
 void tst_HighDpi::sliderTicksStaySharp()
 {
     QFETCH(QString, name);
@@ -134,7 +338,7 @@ void tst_HighDpi::sliderTicksStaySharp()
     int previousTop = shot.height() + 1; // ticks run upwards, apart from each other
     for (int k = 0; k <= n; ++k) {
         const int y = t->trackBottom() - int(std::lround(double(k) * length / n));
-        const int centre = int(y * m_scale);
+        const int centre = int(std::lround(y * m_scale));
         // The run of tick-colored rows around the scaled row, and nothing else but background.
         int top = centre, bottom = centre;
         while (top > 0 && shot.pixel(x, top - 1) == tick)
@@ -143,8 +347,9 @@ void tst_HighDpi::sliderTicksStaySharp()
             ++bottom;
         QVERIFY2(shot.pixel(x, centre) == tick, qPrintable(QStringLiteral("tick %1").arg(k)));
         const int thickness = bottom - top + 1;
-        QVERIFY2(thickness >= std::floor(m_scale) && thickness <= std::ceil(m_scale),
-                 qPrintable(QStringLiteral("tick %1 is %2 rows").arg(k).arg(thickness)));
+        QVERIFY2(
+            top == centre && thickness == std::max(1L, std::lround(m_scale)),
+            qPrintable(QStringLiteral("tick %1 is rows %2 to %3").arg(k).arg(top).arg(bottom)));
         QCOMPARE(shot.pixel(x, top - 1), background);
         QCOMPARE(shot.pixel(x, bottom + 1), background);
         QVERIFY(bottom + 1 < previousTop);
@@ -179,10 +384,30 @@ int main(int argc, char *argv[])
         return QTest::qExec(&test, argc, argv);
     }
     int failed = 0;
-    for (const char *scale : {"1", "1.5", "2"}) {
+    // Last, at scale 1 on two offscreen screens, the second of twice the first's DPI (ratio 2).
+    char screens[] = "/tmp/tst_highdpi_screensXXXXXX";
+    const int fd = mkstemp(screens);
+    const char config[] = R"({"screens": [
+        {"name": "one", "x": 0, "y": 0, "width": 1600, "height": 1200, "logicalDpi": 96,
+         "logicalBaseDpi": 96},
+        {"name": "two", "x": 1600, "y": 0, "width": 1600, "height": 1200, "logicalDpi": 192,
+         "logicalBaseDpi": 96}]})";
+    const bool written =
+        fd >= 0 && write(fd, config, sizeof config - 1) == ssize_t(sizeof config - 1);
+    if (fd >= 0)
+        close(fd);
+    const std::string twoScreens = std::string("offscreen:configfile=") + screens;
+    for (const char *scale : {"1", "1.25", "1.5", "1.75", "2", "3", "two screens"}) {
+        const bool two = std::string(scale) == "two screens";
+        if (two && !written) {
+            ++failed;
+            continue;
+        }
         const pid_t child = fork();
         if (child == 0) {
-            setenv("QT_SCALE_FACTOR", scale, 1);
+            setenv("QT_SCALE_FACTOR", two ? "1" : scale, 1);
+            if (two)
+                setenv("QT_QPA_PLATFORM", twoScreens.c_str(), 1);
             execv("/proc/self/exe", argv);
             _exit(127);
         }
@@ -191,6 +416,8 @@ int main(int argc, char *argv[])
             || WEXITSTATUS(status) != 0)
             ++failed;
     }
+    if (fd >= 0)
+        unlink(screens);
     return failed;
 }
 

@@ -97,6 +97,9 @@ private Q_SLOTS:
     void canvasPolygon();
     void canvasBitmap();
     void canvasTextClipped();
+    void canvasAtScale_data();
+    void canvasAtScale();
+    void canvasTextAtScale();
 
     void mapValue_data();
     void mapValue();
@@ -255,6 +258,88 @@ void TestMeterPaint::canvasTextClipped()
     QVERIFY(!box.isEmpty());
     QVERIFY2(rect.contains(box), qPrintable(QStringLiteral("ink outside the rectangle")));
     QCOMPARE(box.right(), 39); // clipped at the right edge: the text goes on past it
+}
+
+void TestMeterPaint::canvasAtScale_data()
+{
+    QTest::addColumn<qreal>("scale");
+    for (const qreal r : {1.0, 1.25, 1.5, 1.75, 2.0, 3.0})
+        QTest::addRow("%g", r) << r;
+}
+
+// At scale r every edge of the scale-1 coverage lands on device pixel round(r v), and a one-pixel
+// line is round(r) device pixels thick from there on.
+void TestMeterPaint::canvasAtScale()
+{
+    QFETCH(qreal, scale);
+    const auto d = [scale](int v) { return int(std::lround(scale * v)); };
+    const int t = std::max(1, int(std::lround(scale)));
+    QImage img(d(12), d(12), QImage::Format_RGB32);
+    img.fill(toQRgb(clBlack));
+    MeterCanvas c;
+    c.setImage(&img, scale);
+    QCOMPARE(c.lineWidth(), t);
+    // Two touching fills, the second one given reversed: columns 3 … 6, rows 1 … 4 of layout.
+    c.setBrushColor(clRed);
+    c.fillRect(0, 0, 3, 4);
+    c.setBrushColor(clBlue);
+    c.fillRect(6, 4, 2, 0);
+    c.setPenColor(clLime);
+    c.line(1, 8, 6, 8);    // columns 1 … 5 of row 8
+    c.line(10, 11, 10, 6); // rows 11 down to 7 of column 10
+    for (int y = 0; y < img.height(); ++y) {
+        for (int x = 0; x < img.width(); ++x) {
+            TColor expected = clBlack;
+            if (y < d(4) && x < d(3))
+                expected = clRed;
+            else if (y >= d(1) && y < d(5) && x >= d(3) && x < d(7))
+                expected = clBlue;
+            if (y >= d(8) && y < d(8) + t && x >= d(1) && x < d(6))
+                expected = clLime;
+            if (x >= d(10) && x < d(10) + t && y >= d(7) && y < d(12))
+                expected = clLime;
+            QVERIFY2(img.pixel(x, y) == toQRgb(expected),
+                     qPrintable(QStringLiteral("pixel %1, %2").arg(x).arg(y)));
+        }
+    }
+}
+
+// At scale 2 text is rendered at the device resolution, not stretched: its ink is not made of
+// 2 x 2 blocks, and it fills twice the height of the same text at scale 1.
+void TestMeterPaint::canvasTextAtScale()
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(13);
+    const QString text = QStringLiteral("120 dB");
+    QRect boxes[2];
+    for (int i = 0; i < 2; ++i) {
+        const qreal scale = i + 1;
+        QImage img(int(80 * scale), int(30 * scale), QImage::Format_RGB32);
+        img.fill(toQRgb(clBlack));
+        MeterCanvas c;
+        c.setImage(&img, scale);
+        c.setFont(font, clWhite);
+        c.textRect(QRect(5, 5, 70, c.textHeight(text)), text,
+                   MeterCanvas::dtSingleLine | MeterCanvas::dtNoPrefix);
+        boxes[i] = textBox(img, img.rect());
+        QVERIFY(!boxes[i].isEmpty());
+        // Inside the scaled rectangle.
+        QVERIFY(
+            QRect(int(5 * scale), int(5 * scale), int(70 * scale), int(c.textHeight(text) * scale))
+                .contains(boxes[i]));
+        if (scale == 2) {
+            int mixedBlocks = 0;
+            for (int y = 0; y + 1 < img.height(); y += 2)
+                for (int x = 0; x + 1 < img.width(); x += 2) {
+                    const QRgb p = img.pixel(x, y);
+                    if (img.pixel(x + 1, y) != p || img.pixel(x, y + 1) != p
+                        || img.pixel(x + 1, y + 1) != p)
+                        ++mixedBlocks;
+                }
+            QVERIFY(mixedBlocks > 20);
+        }
+    }
+    QVERIFY(std::abs(boxes[1].height() - 2 * boxes[0].height()) <= 2);
 }
 
 void TestMeterPaint::mapValue_data()

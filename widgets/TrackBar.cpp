@@ -169,10 +169,18 @@ void TrackBar::setPosition(double value)
 {
     if (!acceptsPosition(value, m_position, m_range))
         return;
+    const QRect before = thumbRect();
     m_position = value;
-    repaint();
+    repaintThumb(before);
     announcePosition();
     Q_EMIT positionChanged(m_position);
+}
+
+void TrackBar::repaintThumb(const QRect &before)
+{
+    // The thumb with its focus frame, at its old and its new place.
+    const auto area = [](const QRect &thumb) { return thumb.adjusted(-4, -4, 4, 4); };
+    repaint(QRegion(area(before)) + area(thumbRect()));
 }
 
 void TrackBar::setStep(double value)
@@ -305,15 +313,30 @@ QSize TrackBar::minimumSizeHint() const
     return QSize(thumbWidth, 2 * thumbHeight);
 }
 
-void TrackBar::paintEvent(QPaintEvent *)
+void TrackBar::paintEvent(QPaintEvent *event)
 {
     const Layout l = layout();
     const int length = l.bottom - l.top;
     QPainter p(this);
     p.fillRect(rect(), toQColor(m_backgroundColor));
 
+    // Track, ticks and thumb are placed in device pixels: an edge at layout coordinate v lands on
+    // round(ratio v), a line is round(ratio) pixels thick (at least 1). Labels are laid out in
+    // layout coordinates and drawn by Qt at the device resolution.
+    const qreal ratio = devicePixelRatio();
+    const auto dev = [ratio](qreal v) { return int(std::lround(ratio * v)); };
+    const int line = std::max(1, int(std::lround(ratio)));
+    const QTransform deviceSpace = QTransform::fromScale(1 / ratio, 1 / ratio);
+    // Device pixels from layout edges: columns left … right − 1, rows top … bottom − 1.
+    const auto deviceRect = [&](int left, int top, int right, int bottom) {
+        return QRect(dev(left), dev(top), dev(right) - dev(left), dev(bottom) - dev(top));
+    };
+    p.setWorldTransform(deviceSpace);
+
     // Track and its filled part are one black bar, long enough for the thumb at either end.
-    p.fillRect(QRect(l.trackLeft, l.top - thumbHeight / 2, trackWidth, length + thumbHeight),
+    const int trackTop = l.top - thumbHeight / 2;
+    p.fillRect(deviceRect(l.trackLeft, trackTop, l.trackLeft + trackWidth,
+                          trackTop + length + thumbHeight),
                Qt::black);
 
     const QColor tickColor = toQColor(m_tickMarkColor);
@@ -327,29 +350,46 @@ void TrackBar::paintEvent(QPaintEvent *)
     for (int k = 0; k <= n; ++k) {
         const int y = l.bottom - int(std::lround(double(k) * length / n));
         if (m_tickMarkSize > 0)
-            p.drawLine(l.tickLeft, y, l.tickLeft + m_tickMarkSize - 1, y);
-        if (labelled)
+            p.fillRect(QRect(dev(l.tickLeft), dev(y),
+                             dev(l.tickLeft + m_tickMarkSize) - dev(l.tickLeft), line),
+                       tickColor);
+        // Labels wholly outside the area to paint are not even formatted.
+        if (labelled && y + fm.height() >= event->rect().top()
+            && y - fm.height() <= event->rect().bottom()) {
+            p.resetTransform();
             p.drawText(QPointF(l.labelLeft, y + baselineShift), tickLabel(k));
+            p.setWorldTransform(deviceSpace);
+        }
     }
 
-    const QRectF thumb = QRectF(thumbRect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    // The thumb's outline runs through the middle of its edge pixels.
+    const QRect thumbBox = thumbRect();
+    const qreal inset = line / 2.0;
+    const QRectF thumb =
+        QRectF(deviceRect(thumbBox.left(), thumbBox.top(), thumbBox.left() + thumbBox.width(),
+                          thumbBox.top() + thumbBox.height()))
+            .adjusted(inset, inset, -inset, -inset);
+    const qreal rounding = thumbRounding * ratio;
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient fade(thumb.topLeft(), thumb.bottomRight());
     fade.setColorAt(0, QColor(255, 255, 255, 255));
     fade.setColorAt(1, QColor(255, 255, 255, 0));
     p.setBrush(fade);
-    p.setPen(QPen(toQColor(clGray), 1));
-    p.drawRoundedRect(thumb, thumbRounding, thumbRounding);
+    p.setPen(QPen(toQColor(clGray), line));
+    p.drawRoundedRect(thumb, rounding, rounding);
     // A grip line at the thumb's centre, the point that reads against the ticks.
     p.setRenderHint(QPainter::Antialiasing, false);
     const int cy = yOfValue(m_position);
-    p.drawLine(thumbRect().left() + 4, cy, thumbRect().right() - 4, cy);
+    p.fillRect(QRect(dev(thumbBox.left() + 4), dev(cy),
+                     dev(thumbBox.right() - 3) - dev(thumbBox.left() + 4), line),
+               toQColor(clGray));
 
     if (hasFocus()) {
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(tickColor, 1, Qt::DotLine));
+        p.setPen(QPen(tickColor, line, Qt::DotLine));
         p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(thumb.adjusted(-2, -2, 2, 2), thumbRounding + 2, thumbRounding + 2);
+        const qreal out = 2 * ratio;
+        p.drawRoundedRect(thumb.adjusted(-out, -out, out, out), rounding + out, rounding + out);
     }
 }
 
@@ -370,7 +410,7 @@ void TrackBar::mousePressEvent(QMouseEvent *event)
         return;
     if (const auto r = clickResult(at.y() < thumb.top(), m_position, m_range)) {
         m_position = *r;
-        repaint();
+        repaintThumb(thumb);
         announcePosition();
         Q_EMIT positionChanged(m_position);
     }
@@ -387,8 +427,9 @@ void TrackBar::mouseMoveEvent(QMouseEvent *event)
                                   m_snapToTickMarks, m_snapMargin);
     if (v == m_position)
         return;
+    const QRect before = thumbRect();
     m_position = v;
-    repaint();
+    repaintThumb(before);
     announcePosition();
     Q_EMIT positionChanging(m_position);
 }

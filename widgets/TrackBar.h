@@ -102,6 +102,8 @@ private:
     int labelWidth() const;
     QString tickLabel(int k) const;
     void endDrag();
+    // Repaints where the thumb was (`before`) and where it is now.
+    void repaintThumb(const QRect &before);
     void settingsChanged();
     // Tells assistive technology that the stored position moved.
     void announcePosition();
