@@ -9,7 +9,8 @@
 #  2. For information, without valgrind: the program's CPU time and the wall time until idle per
 #     event, from /proc/<pid>/stat (10 ms clock ticks, so taken over bursts of events).
 # Usage: bench/step.sh [events per kind, default 10] [build directory, default build]
-# Environment: WTD_STEP_SCALE (QT_SCALE_FACTOR for the run, default 1).
+# Environment: WTD_STEP_SCALE (QT_SCALE_FACTOR for the run, default 1); WTD_STEP_KEEP, a folder
+# that receives callgrind's dumps (out.<pid>.<n>) for callgrind_annotate.
 set -euo pipefail
 events=${1:-10}
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -27,6 +28,7 @@ xvfb_pid=
 cleanup() {
     [ -n "$app" ] && kill "$app" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    [ -n "${WTD_STEP_KEEP:-}" ] && [ -d "$tmp/cg" ] && mkdir -p "$WTD_STEP_KEEP" && cp "$tmp"/cg/* "$WTD_STEP_KEEP/"
     rm -rf "$tmp"
 }
 trap cleanup EXIT
@@ -79,10 +81,13 @@ mkdir -p "$cg"
 start valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file="$cg/out.%p"
 callgrind_control -i on "$app" >/dev/null 2>&1
 dumped=0
-# Dumps until the program is idle; prints the instructions since the last zeroing. Idle is a dump
-# with no instruction after one with some (or 5 s of nothing: an event that does nothing).
+collected=0
+# Dumps until the program is idle; sets `collected` to the instructions since the last zeroing.
+# Idle is a dump with no instruction after one with some (or 5 s of nothing: an event that does
+# nothing). Runs in this shell, which counts the dumps' numbers.
 collect() {
-    local total=0 ir f waited=0
+    local ir f waited=0
+    collected=0
     while :; do
         sleep 0.3
         callgrind_control -d "$app" >/dev/null 2>&1
@@ -90,25 +95,23 @@ collect() {
         f="$cg/out.$app.$dumped"
         for _ in $(seq 100); do [ -s "$f" ] && grep -q '^summary:' "$f" && break; sleep 0.05; done
         ir=$(sed -n 's/^summary: *//p' "$f")
-        total=$((total + ${ir:-0}))
+        collected=$((collected + ${ir:-0}))
         waited=$((waited + 1))
-        [ "${ir:-0}" -eq 0 ] && { [ "$total" -gt 0 ] || [ "$waited" -ge 17 ]; } && break
+        [ "${ir:-0}" -eq 0 ] && { [ "$collected" -gt 0 ] || [ "$waited" -ge 17 ]; } && break
     done
-    echo "$total"
 }
-collect >/dev/null # start-up finishing
-# The sum of two events then tells whether the idle detection cut one short.
+collect # start-up finishing
 declare -A median goal
 goal=([power]=2500000 [distance]=2000000 [spinner]=2500000)
 for kind in power distance spinner; do
     prepare "$kind"
-    collect >/dev/null
+    collect
     figures=()
     for ((i = -2; i < events; i++)); do # two events to warm up
         callgrind_control -z "$app" >/dev/null 2>&1
         event "$kind" $((i + 2))
-        n=$(collect)
-        ((i >= 0)) && figures+=("$n")
+        collect
+        ((i >= 0)) && figures+=("$collected")
     done
     sorted=$(printf '%s\n' "${figures[@]}" | sort -n)
     median[$kind]=$(sed -n "$(((events + 1) / 2))p" <<<"$sorted")

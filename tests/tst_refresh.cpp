@@ -5,12 +5,15 @@
 #include "core/Fonts.h"
 #include "meter/vrLineMeter.h"
 #include "widgets/RichLog.h"
+#include "widgets/SpinnerPair.h"
 #include "widgets/TrackBar.h"
 
 #include <QEvent>
 #include <QLabel>
 #include <QRadioButton>
 #include <QRandomGenerator>
+#include <QScreen>
+#include <QWheelEvent>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextCursor>
@@ -78,6 +81,7 @@ private Q_SLOTS:
     void unchangedInputPaintsNothing();
     void logRewrite_data();
     void logRewrite();
+    void screenEqualsAFreshPaint();
 };
 
 void tst_Refresh::initTestCase()
@@ -299,6 +303,63 @@ void tst_Refresh::logRewrite()
         QTextCursor c(log->document());
         c.setPosition(1);
         QCOMPARE(c.charFormat().font().pixelSize(), log->font().pixelSize());
+    }
+}
+
+// What the screen holds after every kind of change, each painted only where it changed (the
+// slider's thumb, the meters' bands and markers over their kept scales, the labels, the log),
+// equals the whole window painted afresh.
+void tst_Refresh::screenEqualsAFreshPaint()
+{
+    TForm1 f;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    TrackBar *sliders[] = {f.tbElecPower, f.tbSpeakerSensitvity, f.tbDistance};
+    QRandomGenerator random(20261216);
+    const auto shown = [&] {
+        QCoreApplication::processEvents();
+        return f.screen()->grabWindow(f.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const auto fresh = [&] { return f.grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    QCOMPARE(shown(), fresh());
+    for (int i = 0; i < 150; ++i) {
+        TrackBar *t = sliders[random.bounded(3)];
+        t->setFocus();
+        const QPoint centre = t->thumbRect().center();
+        switch (random.bounded(6)) {
+        case 0:
+            QTest::keyClick(t, random.bounded(2) ? Qt::Key_Up : Qt::Key_Down);
+            break;
+        case 1:
+            QTest::keyClick(t, random.bounded(2) ? Qt::Key_Home : Qt::Key_End);
+            break;
+        case 2: {
+            QWheelEvent wheel(centre, t->mapToGlobal(centre), {}, {0, random.bounded(2) ? 120 : -120},
+                              Qt::NoButton, {}, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(t, &wheel);
+            break;
+        }
+        case 3:
+            t->setPosition(t->minimum() + random.bounded(1.0) * (t->maximum() - t->minimum()));
+            break;
+        case 4:
+            (random.bounded(2) ? f.VrSpinner1 : f.VrSpinner3)->clickButton(
+                random.bounded(2) ? SpinnerPair::Button::Up : SpinnerPair::Button::Down);
+            break;
+        default:
+            (f.rbElecPower100W->isChecked() ? f.rbElecPower1000W : f.rbElecPower100W)
+                ->setChecked(true);
+            break;
+        }
+        const QImage screen = shown();
+        const QImage whole = fresh();
+        if (screen != whole) {
+            screen.save(QStringLiteral("refresh-screen.png"));
+            whole.save(QStringLiteral("refresh-fresh.png"));
+        }
+        QVERIFY2(screen == whole, qPrintable(QStringLiteral("change %1").arg(i)));
     }
 }
 

@@ -176,11 +176,16 @@ void TrackBar::setPosition(double value)
     Q_EMIT positionChanged(m_position);
 }
 
+// The thumb with its focus frame, at its old and its new place.
+QRegion TrackBar::thumbMoveArea(const QRect &before) const
+{
+    const auto area = [](const QRect &thumb) { return thumb.adjusted(-4, -4, 4, 4); };
+    return QRegion(area(before)) + area(thumbRect());
+}
+
 void TrackBar::repaintThumb(const QRect &before)
 {
-    // The thumb with its focus frame, at its old and its new place.
-    const auto area = [](const QRect &thumb) { return thumb.adjusted(-4, -4, 4, 4); };
-    repaint(QRegion(area(before)) + area(thumbRect()));
+    repaint(thumbMoveArea(before));
 }
 
 void TrackBar::setStep(double value)
@@ -467,9 +472,11 @@ void TrackBar::keyPressEvent(QKeyEvent *event)
     // The handler may have changed the range meanwhile; a result it left outside is dropped.
     if (*r < m_range.minimum || *r > m_range.maximum)
         return;
+    // Only the thumb's old and new places are painted again, with the rest of the step.
+    const QRect before = thumbRect();
     m_position = *r;
     m_keyMoved = true;
-    update();
+    update(thumbMoveArea(before));
     announcePosition();
 }
 
@@ -515,9 +522,10 @@ void TrackBar::wheelEvent(QWheelEvent *event)
         Q_EMIT positionChanging(*r);
         if (*r < m_range.minimum || *r > m_range.maximum)
             return;
+        const QRect before = thumbRect();
         m_position = *r;
         m_keyMoved = false;
-        update();
+        update(thumbMoveArea(before));
         announcePosition();
         Q_EMIT positionChanged(m_position);
     }

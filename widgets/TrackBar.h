@@ -103,6 +103,7 @@ private:
     QString tickLabel(int k) const;
     void endDrag();
     // Repaints where the thumb was (`before`) and where it is now.
+    QRegion thumbMoveArea(const QRect &before) const;
     void repaintThumb(const QRect &before);
     void settingsChanged();
     // Tells assistive technology that the stored position moved.
