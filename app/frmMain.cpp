@@ -617,9 +617,10 @@ void TForm1::UpdateValues()
 void TForm1::UpdateLog()
 {
     QList<LogElement> elements = logElements(m_levels);
-    if (!reLog->isTouched() && elements == m_shownLog)
+    const bool untouched = !reLog->isTouched();
+    if (untouched && elements == m_shownLog)
         return;
-    writeLog(*reLog, elements);
+    m_logUpdater.write(*reLog, elements, untouched);
     m_shownLog = std::move(elements);
     reLog->markUntouched();
 }

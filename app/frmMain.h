@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/LogWriter.h"
 #include "core/Inputs.h"
 #include "core/Levels.h"
 #include "core/LogContent.h"
@@ -132,6 +133,7 @@ private:
     InputQuery m_inputQuery;
     bool m_meterWritesGrouped = true;
     QList<LogElement> m_shownLog; // what the last rewrite put in the log
+    LogUpdater m_logUpdater;
 };
 
 } // namespace wtd

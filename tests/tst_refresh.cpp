@@ -1,8 +1,10 @@
 // How the main window refreshes its display on an input change: each meter shows one finished
 // picture per change, identical to what writing every setting on its own shows, and nothing that
 // did not change is redone.
+#include "app/LogWriter.h"
 #include "app/frmMain.h"
 #include "core/Fonts.h"
+#include "core/LogContent.h"
 #include "meter/vrLineMeter.h"
 #include "widgets/RichLog.h"
 #include "widgets/SpinnerPair.h"
@@ -13,11 +15,12 @@
 #include <QRadioButton>
 #include <QRandomGenerator>
 #include <QScreen>
-#include <QWheelEvent>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QWheelEvent>
 
 #include <array>
 #include <memory>
@@ -82,6 +85,7 @@ private Q_SLOTS:
     void logRewrite_data();
     void logRewrite();
     void screenEqualsAFreshPaint();
+    void logRunsReplacedInPlace();
 };
 
 void tst_Refresh::initTestCase()
@@ -336,8 +340,9 @@ void tst_Refresh::screenEqualsAFreshPaint()
             QTest::keyClick(t, random.bounded(2) ? Qt::Key_Home : Qt::Key_End);
             break;
         case 2: {
-            QWheelEvent wheel(centre, t->mapToGlobal(centre), {}, {0, random.bounded(2) ? 120 : -120},
-                              Qt::NoButton, {}, Qt::NoScrollPhase, false);
+            QWheelEvent wheel(centre, t->mapToGlobal(centre), {},
+                              {0, random.bounded(2) ? 120 : -120}, Qt::NoButton, {},
+                              Qt::NoScrollPhase, false);
             QCoreApplication::sendEvent(t, &wheel);
             break;
         }
@@ -345,8 +350,9 @@ void tst_Refresh::screenEqualsAFreshPaint()
             t->setPosition(t->minimum() + random.bounded(1.0) * (t->maximum() - t->minimum()));
             break;
         case 4:
-            (random.bounded(2) ? f.VrSpinner1 : f.VrSpinner3)->clickButton(
-                random.bounded(2) ? SpinnerPair::Button::Up : SpinnerPair::Button::Down);
+            (random.bounded(2) ? f.VrSpinner1 : f.VrSpinner3)
+                ->clickButton(random.bounded(2) ? SpinnerPair::Button::Up
+                                                : SpinnerPair::Button::Down);
             break;
         default:
             (f.rbElecPower100W->isChecked() ? f.rbElecPower1000W : f.rbElecPower100W)
@@ -361,6 +367,43 @@ void tst_Refresh::screenEqualsAFreshPaint()
         }
         QVERIFY2(screen == whole, qPrintable(QStringLiteral("change %1").arg(i)));
     }
+}
+
+// A log kept up to date run by run holds the document that a rewrite makes (texts, colours,
+// paragraphs and rules, hence the same pixels and copies), and leaves the paragraphs that did not
+// change as they were.
+void tst_Refresh::logRunsReplacedInPlace()
+{
+    RichLog kept;
+    RichLog rewritten;
+    for (RichLog *log : {&kept, &rewritten})
+        log->resize(785, 89);
+    LogUpdater updater;
+    QRandomGenerator random(1216);
+    LevelValues v;
+    computeLevels(v, 10, 90, 2);
+    updater.write(kept, logElements(v), false);
+    for (int i = 0; i < 300; ++i) {
+        const double power = random.bounded(3) == 0 ? 0 : random.bounded(1000.0);
+        const double distance = 0.01 + random.bounded(100.0);
+        const bool distanceOnly = random.bounded(2);
+        const QTextBlock header = kept.document()->firstBlock();
+        const int headerRevision = header.revision();
+        computeLevels(v, distanceOnly ? v.ElecPower : power, 80 + random.bounded(30.0), distance);
+        const QList<LogElement> elements = logElements(v);
+        updater.write(kept, elements, true);
+        writeLog(rewritten, elements);
+        QCOMPARE(kept.document()->toHtml(), rewritten.document()->toHtml());
+        QCOMPARE(kept.plainText(), rewritten.plainText());
+        QCOMPARE(kept.document()->blockCount(), rewritten.document()->blockCount());
+        // The first line never changes: it was left alone, not written again.
+        QCOMPARE(kept.document()->firstBlock(), header);
+        QCOMPARE(kept.document()->firstBlock().revision(), headerRevision);
+    }
+    // Touched by the user, the log is rewritten whole.
+    QTextCursor(kept.document()).insertText(QStringLiteral("typed "));
+    updater.write(kept, logElements(v), false);
+    QCOMPARE(kept.document()->toHtml(), rewritten.document()->toHtml());
 }
 
 QTEST_MAIN(tst_Refresh)

@@ -17,6 +17,8 @@
 #include <QTextDocumentFragment>
 #include <QTextObjectInterface>
 
+#include <algorithm>
+
 namespace wtd {
 
 namespace {
@@ -233,6 +235,32 @@ void RichLog::appendRun(const QString &text, TColor color)
 void RichLog::appendRun(const QString &text)
 {
     appendRun(text, m_defaultTextColor);
+}
+
+int RichLog::endPosition() const
+{
+    return endCursor().position();
+}
+
+void RichLog::replaceRuns(const QList<RunText> &runs)
+{
+    if (runs.isEmpty())
+        return;
+    const bool undo = document()->isUndoRedoEnabled();
+    document()->setUndoRedoEnabled(false);
+    QTextCursor c(document());
+    c.beginEditBlock();
+    // The last first, so that each start is still where the caller found it.
+    QList<RunText> order = runs;
+    std::sort(order.begin(), order.end(),
+              [](const RunText &a, const RunText &b) { return a.start > b.start; });
+    for (const RunText &r : std::as_const(order)) {
+        c.setPosition(r.start);
+        c.setPosition(r.start + r.length, QTextCursor::KeepAnchor);
+        c.insertText(r.text, runFormat(r.color));
+    }
+    c.endEditBlock();
+    document()->setUndoRedoEnabled(undo);
 }
 
 void RichLog::appendLineBreak()

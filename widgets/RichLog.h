@@ -53,6 +53,21 @@ public:
     void appendLineBreak();
     void appendRule(TColor color, int penWidth, Qt::PenStyle style);
 
+    // Where the next append goes: the position after the last character.
+    int endPosition() const;
+    // One run's new text: `length` characters from `start` become `text` in `color`.
+    struct RunText
+    {
+        int start;
+        int length;
+        QString text; // without line breaks
+        TColor color;
+    };
+    // Replaces runs in place (each as appendRun would have written it) in one edit, so that the
+    // document is laid out once and only the paragraphs that changed are painted again; the
+    // caret, the selection and the scroll position stay. Not undoable, as a rewrite.
+    void replaceRuns(const QList<RunText> &runs);
+
     // Every run's text, CR LF for every line break and every rule.
     QString plainText() const;
     // The content (or the selection) as runs with '\n' for paragraph ends, in the log's font.
