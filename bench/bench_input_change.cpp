@@ -1,7 +1,9 @@
 // One input change as a dragged thumb makes it: a slider position written, UpdateValues with the
 // meters it changed repainted once each, and the log rewritten. Runs on the offscreen platform
-// unless told otherwise; bench/xserver.sh runs it on a real X server (QT_QPA_PLATFORM=xcb), where
-// each repaint also reaches the server, with the goals for that case.
+// unless told otherwise; bench/xserver.sh runs it on a real X server (QT_QPA_PLATFORM=xcb).
+// What it leaves out: the positions are set back to back without returning to the event loop, so
+// the paints Qt defers (the labels, the log, the slider) and the key or click that makes a change
+// never happen inside its timing. bench/step.sh measures the whole step a user pays for.
 #include "app/LogWriter.h"
 #include "app/frmMain.h"
 #include "benchutil.h"
@@ -32,7 +34,9 @@ int main(int argc, char *argv[])
 
     using namespace wtd::bench;
     const bool onX = QGuiApplication::platformName() == QLatin1String("xcb");
-    std::printf("platform %s\n", qPrintable(QGuiApplication::platformName()));
+    std::printf("platform %s; deferred paints and input events are not counted here, see "
+                "bench/step.sh\n",
+                qPrintable(QGuiApplication::platformName()));
     // Alternate between two distances so that every write changes something.
     const double distances[] = {2.0, 2.5};
     const double distanceMedian =

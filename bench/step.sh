@@ -32,7 +32,7 @@ cleanup() {
     rm -rf "$tmp"
 }
 trap cleanup EXIT
-start_xvfb
+start_xvfb "${WTD_STEP_SCREEN:-2560x1800x24}"
 export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$tmp QT_SCALE_FACTOR=${WTD_STEP_SCALE:-1}
 unset WAYLAND_DISPLAY
 echo "scale $QT_SCALE_FACTOR; load average before: $(cut -d' ' -f1-3 /proc/loadavg)"

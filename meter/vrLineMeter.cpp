@@ -366,6 +366,27 @@ QRect TvrLineMeter::bandsRect()
     return bands.intersected(QRect(QPoint(0, 0), imageSize()));
 }
 
+namespace {
+
+// The rows of `area` (device pixels) of `to` from `from`, both of one size.
+void copyRows(QImage &to, const QImage &from, const QRect &area)
+{
+    const size_t rowBytes = size_t(area.width()) * sizeof(QRgb);
+    const qsizetype left = qsizetype(area.left()) * qsizetype(sizeof(QRgb));
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        std::memcpy(to.scanLine(y) + left, from.constScanLine(y) + left, rowBytes);
+}
+
+void fillRows(QImage &image, QRgb color, const QRect &area)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
+        std::fill(row + area.left(), row + area.left() + area.width(), color);
+    }
+}
+
+} // namespace
+
 // The scale changes far less often than the bands and markers do. Its picture is kept in two
 // layers: what lies under the bands (background and caption) and the whole scale over it (labels
 // and ticks). A paint puts back the scale layer where the last paint drew bands and markers, the
@@ -385,7 +406,37 @@ void TvrLineMeter::Paint()
         CalcMeterRect();
         const LayerKey key = layerKey();
         const bool rebuild = !(key == m_layerKey) || m_scaleLayer.isNull();
-        if (rebuild) {
+        // A new caption text alone (the distance meter's, on every distance step) redraws only
+        // the rows the old and the new caption cover; the rest of both layers stays.
+        LayerKey sameCaption = key;
+        sameCaption.caption = m_layerKey.caption;
+        const bool captionOnly = rebuild && !m_scaleLayer.isNull() && key.showCaption
+            && m_layerKey.showCaption && sameCaption == m_layerKey && m_scaleLayer.size() == size;
+        QRect captionRows; // device pixels
+        if (captionOnly) {
+            m_layerKey = key;
+            m_imageCanvas.setImage(&m_underBands, ratio);
+            beginText();
+            const int rows = std::max(m_captionHeight, DestCanvas->textHeight(FCaption));
+            captionRows = QRect(0, 0, size.width(), DestCanvas->toDevice(rows) + 1)
+                              .intersected(QRect(QPoint(0, 0), size));
+            if (FTransparent && m_background.size() == size && m_backgroundRatio == ratio)
+                copyRows(m_underBands, m_background, captionRows);
+            else
+                fillRows(m_underBands, toQRgb(FColor), captionRows);
+            m_imageCanvas.setTextClip(captionRows);
+            DrawCaption();
+            copyRows(m_scaleLayer, m_underBands, captionRows);
+            m_imageCanvas.setImage(&m_scaleLayer, ratio);
+            m_imageCanvas.setTextClip(captionRows);
+            DrawMinLabel();
+            DrawMaxLabel();
+            DrawStepLabels();
+            // Outside the caption's rows the ticks land on themselves.
+            DrawTicks();
+            m_imageCanvas.setTextClip(QRect());
+            m_captionHeight = DestCanvas->textHeight(FCaption);
+        } else if (rebuild) {
             m_layerKey = key;
             if (FTransparent && m_background.size() == size && m_backgroundRatio == ratio) {
                 m_underBands = m_background;
@@ -395,6 +446,7 @@ void TvrLineMeter::Paint()
             }
             m_imageCanvas.setImage(&m_underBands, ratio);
             DrawCaption();
+            m_captionHeight = FShowCaption ? DestCanvas->textHeight(FCaption) : 0;
             m_scaleLayer = m_underBands.copy();
             m_imageCanvas.setImage(&m_scaleLayer, ratio);
             DrawMinLabel();
@@ -412,14 +464,16 @@ void TvrLineMeter::Paint()
             for (int y = area.top(); y <= area.bottom(); ++y, d += stride, s += from)
                 std::memcpy(d, s, rowBytes);
         };
-        if (rebuild || m_image.size() != size || !m_image.isDetached()) {
+        if ((rebuild && !captionOnly) || m_image.size() != size || !m_image.isDetached()) {
             m_image = QImage(size, QImage::Format_RGB32);
             changed = m_image.rect();
             copyFrom(m_scaleLayer, changed);
         } else {
-            changed = m_drawnOver;
+            changed = m_drawnOver | captionRows;
             if (!m_drawnOver.isEmpty())
                 copyFrom(m_scaleLayer, m_drawnOver);
+            if (!captionRows.isEmpty())
+                copyFrom(m_scaleLayer, captionRows);
         }
         m_imageCanvas.setImage(&m_image, ratio);
         const QRect bands = bandsRect();

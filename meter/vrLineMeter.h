@@ -232,9 +232,10 @@ private:
 
     QImage m_image;
     LayerKey m_layerKey;
-    QImage m_underBands; // background and caption
-    QImage m_scaleLayer; // and the labels and ticks over them
-    QRect m_drawnOver;   // where the last paint drew over the scale layer
+    QImage m_underBands;     // background and caption
+    QImage m_scaleLayer;     // and the labels and ticks over them
+    QRect m_drawnOver;       // where the last paint drew over the scale layer
+    int m_captionHeight = 0; // layout rows the caption in the layers covers
     QImage m_background;
     qreal m_backgroundRatio = 1;
     MeterCanvas m_imageCanvas;

@@ -272,14 +272,21 @@ void tst_HighDpi::meterRepaintsAsAFreshPaint()
         setLevel(*changed, level, level > 50);
         changed->Paint();
     }
+    changed->setFontColor(clYellow); // a caption that shows on the black meter
     changed->setCaption(QStringLiteral("dB"));
     changed->setShowCaption(true);
     changed->Paint();
+    // New caption texts alone, longer, taller and shorter, redraw only the caption's rows.
+    for (const char *caption : {"dB SPL / 100 m", "Wg / 0.25 m", "x", "dB SPL / 3 m"}) {
+        changed->setCaption(QString::fromLatin1(caption));
+        changed->Paint();
+    }
     setLevel(*changed, 55, true);
     changed->Paint();
 
     setUpMeter(*fresh, voAfter);
-    fresh->setCaption(QStringLiteral("dB"));
+    fresh->setFontColor(clYellow);
+    fresh->setCaption(QStringLiteral("dB SPL / 3 m"));
     fresh->setShowCaption(true);
     setLevel(*fresh, 55, true);
     fresh->Paint();
