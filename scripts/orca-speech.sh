@@ -55,12 +55,8 @@ trap cleanup EXIT
 start_xvfb || exit 1
 /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
 pids+=($!)
-openbox >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-done
+start_openbox "$work" || { echo "orca-speech: openbox did not start" >&2; exit 1; }
+pids+=("$wm_pid")
 
 # Orca writes its debug log through a buffer, and gives up on a start slower than its time-out:
 # a small wrapper opens the log line-buffered and allows a slow machine.

@@ -39,3 +39,15 @@ wait_for_window() {
     done
     return 1
 }
+
+# start_openbox DIR: starts openbox as Debian ships it (no user configuration; its files go to
+# DIR) on $DISPLAY, sets wm_pid and returns once the manager has announced itself.
+start_openbox() {
+    XDG_CONFIG_HOME="$1" HOME="$1" openbox >"$1/openbox.log" 2>&1 &
+    wm_pid=$!
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        sleep 0.1
+    done
+    return 1
+}

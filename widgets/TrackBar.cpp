@@ -465,19 +465,26 @@ void TrackBar::keyPressEvent(QKeyEvent *event)
     }
     if (m_dragging)
         return;
-    const std::optional<double> r = keyResult(*key, m_position, m_range);
+    if (stepByKey(*key))
+        m_keyMoved = true;
+}
+
+// A key's step: its result reported, then stored. Returns whether it was stored.
+bool TrackBar::stepByKey(Key key)
+{
+    const std::optional<double> r = keyResult(key, m_position, m_range);
     if (!r)
-        return;
+        return false;
     Q_EMIT positionChanging(*r);
     // The handler may have changed the range meanwhile; a result it left outside is dropped.
     if (*r < m_range.minimum || *r > m_range.maximum)
-        return;
+        return false;
     // Only the thumb's old and new places are painted again, with the rest of the step.
     const QRect before = thumbRect();
     m_position = *r;
-    m_keyMoved = true;
     update(thumbMoveArea(before));
     announcePosition();
+    return true;
 }
 
 void TrackBar::keyReleaseEvent(QKeyEvent *event)
@@ -514,19 +521,14 @@ void TrackBar::wheelEvent(QWheelEvent *event)
     while (std::abs(m_wheelDelta) >= wheelNotch) {
         const bool up = m_wheelDelta > 0;
         m_wheelDelta += up ? -wheelNotch : wheelNotch;
-        const std::optional<double> r = keyResult(up ? Key::Up : Key::Down, m_position, m_range);
-        if (!r) {
+        const Key key = up ? Key::Up : Key::Down;
+        if (!keyResult(key, m_position, m_range)) {
             m_wheelDelta = 0;
             return;
         }
-        Q_EMIT positionChanging(*r);
-        if (*r < m_range.minimum || *r > m_range.maximum)
+        if (!stepByKey(key))
             return;
-        const QRect before = thumbRect();
-        m_position = *r;
         m_keyMoved = false;
-        update(thumbMoveArea(before));
-        announcePosition();
         Q_EMIT positionChanged(m_position);
     }
 }

@@ -104,6 +104,7 @@ private:
     void endDrag();
     // Repaints where the thumb was (`before`) and where it is now.
     QRegion thumbMoveArea(const QRect &before) const;
+    bool stepByKey(trackbar::Key key);
     void repaintThumb(const QRect &before);
     void settingsChanged();
     // Tells assistive technology that the stored position moved.

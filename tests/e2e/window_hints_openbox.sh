@@ -18,12 +18,8 @@ cleanup() {
 }
 trap cleanup EXIT
 start_xvfb || { echo "FAIL: Xvfb did not start"; exit 1; }
-XDG_CONFIG_HOME="$tmp" HOME="$tmp" openbox >"$tmp/openbox.log" 2>&1 &
-wm=$!
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-done
+start_openbox "$tmp" || { echo "FAIL: openbox did not start"; exit 1; }
+wm=$wm_pid
 
 env -u QT_QPA_PLATFORM "$prog" >"$tmp/app.log" 2>&1 &
 app=$!
