@@ -28,6 +28,7 @@
 #include <QMenuBar>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <memory>
 
 namespace wtd {
@@ -162,11 +163,11 @@ TvrLineMeter *makeMeter(QWidget *parent, const char *name)
     return m;
 }
 
-QRadioButton *makeRangeButton(QWidget *parent, const char *name, QPoint at, const QString &caption)
+QRadioButton *makeRangeButton(QWidget *parent, const PowerRangeRow &range)
 {
-    auto *r = new RadioButton(caption, parent);
-    r->setObjectName(QLatin1String(name));
-    r->setGeometry(QRect(at, QSize(57, 20)));
+    auto *r = new RadioButton(range.caption.toString(), parent);
+    r->setObjectName(QLatin1String(range.buttonName));
+    r->setGeometry(QRect(range.buttonAt, QSize(57, 20)));
     r->setFont(layoutFont(QStringLiteral("Tahoma"), 11));
     setColors(r, clSilver, std::nullopt);
     r->setAutoFillBackground(false); // shows the black shape behind it
@@ -205,14 +206,19 @@ struct ColumnHandlers
     void (TForm1::*downClick)();
     void (TForm1::*dblClick)();
 };
-const ColumnHandlers kHandlers[] = {
+constexpr std::array<ColumnHandlers, kInputCount> kHandlers {{
     {&TForm1::tbElecPowerPositionChanging, &TForm1::VrSpinner1UpClick, &TForm1::VrSpinner1DownClick,
      &TForm1::lblElecPowerDblClick},
     {&TForm1::tbSpeakerSensitvityPositionChanging, &TForm1::VrSpinner2UpClick,
      &TForm1::VrSpinner2DownClick, &TForm1::lblSpeakerSensitvityDblClick},
     {&TForm1::tbDistancePositionChanging, &TForm1::VrSpinner3UpClick, &TForm1::VrSpinner3DownClick,
      &TForm1::lblDistanceDblClick},
-};
+}};
+// A missing row would be zero-filled: every input has its handlers.
+static_assert(std::ranges::none_of(kHandlers, [](const ColumnHandlers &h) {
+    return h.positionChanging == nullptr || h.upClick == nullptr || h.downClick == nullptr
+        || h.dblClick == nullptr;
+}));
 
 } // namespace
 
@@ -275,11 +281,9 @@ void TForm1::buildLayout()
     Shape1->setObjectName(QStringLiteral("Shape1"));
     Shape1->setGeometry(35, 471, 68, 51);
     setColors(Shape1, clBlack, clBlack);
-    rbElecPower100W =
-        makeRangeButton(client, "rbElecPower100W", {46, 479}, QStringLiteral("100 W"));
-    rbElecPower1000W =
-        makeRangeButton(client, "rbElecPower1000W", {46, 496}, QStringLiteral("1 kW"));
-    rbElecPower100W->setChecked(true);
+    rbElecPower100W = makeRangeButton(client, powerRange(PowerRange::W100));
+    rbElecPower1000W = makeRangeButton(client, powerRange(PowerRange::W1000));
+    rangeButton(powerRanges().front().range)->setChecked(true);
     lblElecPower = makeValueLabel(client, power);
 
     const InputColumn &sensitivity = inputColumn(Input::Sensitivity);
@@ -521,22 +525,18 @@ void TForm1::FormCreate()
 
 void TForm1::rbElecPower100WClick()
 {
-    struct Range
-    {
-        double max, snapMargin, step, scaleMax, scaleStep, scaleSmallStep;
-    };
-    std::optional<Range> range;
-    if (rbElecPower100W->isChecked())
-        range = Range {100, 1, 5, 100, 10, 2};
-    else if (rbElecPower1000W->isChecked())
-        range = Range {1000, 10, 50, 1000, 50, 25};
+    const PowerRangeRow *range = nullptr;
+    for (const PowerRangeRow &r : powerRanges()) {
+        if (rangeButton(r.range)->isChecked())
+            range = &r;
+    }
     // The new scale and the regions UpdateValues writes reach the screen as one picture.
     const MeterWrites powerMeter(vrScalePower, m_meterWritesGrouped);
     if (range) {
-        tbElecPower->setMaximum(range->max);
+        tbElecPower->setMaximum(range->maximum);
         tbElecPower->setSnapMargin(range->snapMargin);
         tbElecPower->setStep(range->step);
-        vrScalePower->Scale()->setMax(range->scaleMax);
+        vrScalePower->Scale()->setMax(range->maximum);
         vrScalePower->Scale()->setStep(range->scaleStep);
         vrScalePower->Scale()->setSmallStep(range->scaleSmallStep);
     }
@@ -567,8 +567,8 @@ void TForm1::UpdateValues()
 
         for (const InputColumn &c : inputColumns())
             v.*c.level = m_columns[std::size_t(c.input)].slider->position();
-        const bool hasLevels =
-            computeLevels(v, v.ElecPower, v.SpeakerSensitivity, v.SpeakerDistance);
+        m_hasLevels = computeLevels(v, v.ElecPower, v.SpeakerSensitivity, v.SpeakerDistance);
+        const bool hasLevels = m_hasLevels;
         const DisplayTexts t = displayTexts(v, hasLevels);
 
         setCaption(lblElecPower, t.power);
@@ -662,14 +662,8 @@ void TForm1::askValue(Input input)
         c.dialogTitle.toString(), c.dialogPrompt.toString(), format(u"%.1f", {m_levels.*c.level}));
     if (!text || text->size() > kMaxDialogText)
         return; // refused whole, never read cut
-    // Line ends after the number (a copied spreadsheet cell) count as blanks.
-    QString typed = *text;
-    while (!typed.isEmpty()
-           && (typed.back() == u'\n' || typed.back() == u'\r' || typed.back() == u' '
-               || typed.back() == u'\t'))
-        typed.chop(1);
-    const QLocale locale;
-    if (const auto value = parseLocaleNumber(swapFirstOtherSeparator(typed, locale), locale)) {
+    // The slider keeps a value beyond its range at the nearer end.
+    if (const auto value = readTypedNumber(*text)) {
         TrackBar *slider = m_columns[std::size_t(input)].slider;
         slider->setPosition(*value);
         // As after a spinner click: the focus, and a screen reader with it, goes to the slider.
