@@ -2,11 +2,11 @@
 // meters it changed repainted once each, and the log rewritten. Runs on the offscreen platform
 // unless told otherwise; bench/xserver.sh runs it on a real X server (QT_QPA_PLATFORM=xcb), where
 // each repaint also reaches the server, with the goals for that case.
-#include "app/LogWriter.h"
 #include "app/frmMain.h"
 #include "benchutil.h"
 #include "core/Fonts.h"
 #include "core/LogContent.h"
+#include "widgets/LogWriter.h"
 #include "widgets/RichLog.h"
 #include "widgets/TrackBar.h"
 
