@@ -78,7 +78,7 @@ public:
     ~MeterWrites()
     {
         if (m_meter)
-            m_meter->EndUpdateIfChanged();
+            m_meter->endUpdateIfChanged();
     }
     MeterWrites(const MeterWrites &) = delete;
     MeterWrites &operator=(const MeterWrites &) = delete;
@@ -387,7 +387,7 @@ void TForm1::buildMeters()
     // clang-format on
     for (const MeterSetting &s : settings) {
         TvrLineMeter *m = s.meter;
-        m->BeginLoad();
+        m->beginLoad();
         m->setGeometry(s.geometry);
         m->setCaption(s.caption);
         m->setShowCaption(true);
@@ -415,7 +415,7 @@ void TForm1::buildMeters()
         applyIndicator(m->PeakMin(), s.peakMin);
         applyIndicator(m->PeakMax(), s.peakMax);
         applyIndicator(m->Value(), s.value);
-        m->EndLoad();
+        m->endLoad();
     }
 }
 

@@ -137,7 +137,7 @@ void TvrLineMeter::EndUpdate()
     updateControlCanvas();
 }
 
-void TvrLineMeter::EndUpdateIfChanged()
+void TvrLineMeter::endUpdateIfChanged()
 {
     if (FUpdateCount > 0)
         --FUpdateCount;
@@ -145,7 +145,7 @@ void TvrLineMeter::EndUpdateIfChanged()
         updateControlCanvas();
 }
 
-void TvrLineMeter::EndLoad()
+void TvrLineMeter::endLoad()
 {
     FLoading = false;
     update();

@@ -120,7 +120,7 @@ void tst_Refresh::meterGroup()
     m->Value()->setValue(change ? 95 : 90);
     m->Region1()->setToValue(change ? 95 : m->Region1()->toValue());
     for (int i = 0; i < depth; ++i) {
-        m->EndUpdateIfChanged();
+        m->endUpdateIfChanged();
         if (i < depth - 1)
             QCOMPARE(m->paintCount(), before); // only the outermost bracket paints
     }
