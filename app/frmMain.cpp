@@ -13,6 +13,7 @@
 #include "core/NumberParse.h"
 #include "meter/vrLineMeter.h"
 #include "widgets/LogWriter.h"
+#include "widgets/Palette.h"
 #include "widgets/RadioButton.h"
 #include "widgets/RichLog.h"
 #include "widgets/SpinnerPair.h"
@@ -40,20 +41,6 @@ const QChar kCR = u'\r';
 // The longest value text read: what a line edit holds by default. The dialog's field holds one
 // character more, so that a longer paste is seen and refused rather than read cut.
 constexpr qsizetype kMaxDialogText = 32767;
-
-void setColors(QWidget *w, TColor text, std::optional<TColor> background)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, toQColor(text));
-    p.setColor(QPalette::Text, toQColor(text));
-    p.setColor(QPalette::ButtonText, toQColor(text));
-    if (background) {
-        p.setColor(QPalette::Window, toQColor(*background));
-        w->setBackgroundRole(QPalette::Window); // not the client area's button face
-        w->setAutoFillBackground(true);
-    }
-    w->setPalette(p);
-}
 
 // A carriage return in a caption is a line break on screen. The same text is not set again.
 void setCaption(QLabel *label, const QString &caption)
