@@ -23,6 +23,8 @@
 
 namespace wtd {
 
+// ---- Reading the command line
+
 namespace {
 
 const QString kProgram = QStringLiteral("WattsToDecibels");
@@ -181,42 +183,6 @@ QString whatOptionAccepts(const QString &option, const QLocale &locale)
     return optionsSummary();
 }
 
-// JSON numbers: the shortest text that reads back as the same double, always with a point or an
-// exponent. std::to_chars ignores the C library's locale.
-QByteArray jsonNumber(double v)
-{
-    char buf[64];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    QByteArray s(buf, ec == std::errc() ? int(end - buf) : 0);
-    if (!s.contains('.') && !s.contains('e'))
-        s += ".0";
-    return s;
-}
-
-QByteArray jsonLevels(const LevelValues &v, bool hasLevels)
-{
-    const auto level = [hasLevels](double x) { return hasLevels ? jsonNumber(x) : "null"; };
-    QByteArray out = "{\"power_w\": " + jsonNumber(v.ElecPower) + ", \"sensitivity_db\": "
-        + jsonNumber(v.SpeakerSensitivity) + ", \"distance_m\": " + jsonNumber(v.SpeakerDistance)
-        + ", \"spl_1m_db\": " + level(v.SplAt1m)
-        + ", \"spl_distance_db\": " + level(v.SplAtDistance)
-        + ", \"attenuation_db\": " + level(v.DistanceLossDb) + ", \"vrms\": {";
-    const char *sep = "";
-    for (int ohms : {2, 4, 8, 16}) {
-        out += sep;
-        out += '"' + QByteArray::number(ohms) + "\": " + jsonNumber(std::sqrt(v.ElecPower * ohms));
-        sep = ", ";
-    }
-    out += "}}\n";
-    return out;
-}
-
-bool writeAll(std::FILE *stream, const QByteArray &bytes)
-{
-    return std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream) == size_t(bytes.size())
-        && std::fflush(stream) == 0;
-}
-
 } // namespace
 
 CommandLine parseCommandLine(const QStringList &arguments, const QLocale &locale)
@@ -334,6 +300,8 @@ CommandLine parseCommandLine(const QStringList &arguments, const QLocale &locale
     return c;
 }
 
+// ---- Help and version
+
 namespace {
 
 // One option's lines of --help: the option in a column of its own, the words wrapped to 79
@@ -427,6 +395,44 @@ QString commandLineVersion()
                          "There is NO WARRANTY, to the extent permitted by law.\n");
 }
 
+// ---- Printing the figures
+
+namespace {
+
+// JSON numbers: the shortest text that reads back as the same double, always with a point or an
+// exponent. std::to_chars ignores the C library's locale.
+QByteArray jsonNumber(double v)
+{
+    char buf[64];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    QByteArray s(buf, ec == std::errc() ? int(end - buf) : 0);
+    if (!s.contains('.') && !s.contains('e'))
+        s += ".0";
+    return s;
+}
+
+// Written by hand rather than through QJsonDocument: QJsonObject sorts its keys and writes a whole
+// double without a point ("10"), while the figures keep their order and always read as decimals.
+QByteArray jsonLevels(const LevelValues &v, bool hasLevels)
+{
+    const auto level = [hasLevels](double x) { return hasLevels ? jsonNumber(x) : "null"; };
+    QByteArray out = "{\"power_w\": " + jsonNumber(v.ElecPower) + ", \"sensitivity_db\": "
+        + jsonNumber(v.SpeakerSensitivity) + ", \"distance_m\": " + jsonNumber(v.SpeakerDistance)
+        + ", \"spl_1m_db\": " + level(v.SplAt1m)
+        + ", \"spl_distance_db\": " + level(v.SplAtDistance)
+        + ", \"attenuation_db\": " + level(v.DistanceLossDb) + ", \"vrms\": {";
+    const char *sep = "";
+    for (int ohms : {2, 4, 8, 16}) {
+        out += sep;
+        out += '"' + QByteArray::number(ohms) + "\": " + jsonNumber(std::sqrt(v.ElecPower * ohms));
+        sep = ", ";
+    }
+    out += "}}\n";
+    return out;
+}
+
+} // namespace
+
 QByteArray printedLevels(const StartOptions &options, const QLocale &locale)
 {
     LevelValues v;
@@ -449,6 +455,8 @@ QByteArray printedLevels(const StartOptions &options, const QLocale &locale)
     return {};
 }
 
+// ---- Applying them to the window
+
 void applyStartOptions(TForm1 &form, const StartOptions &options)
 {
     if (options.powerRange != powerRanges().front().range)
@@ -457,6 +465,18 @@ void applyStartOptions(TForm1 &form, const StartOptions &options)
     for (const InputColumn &c : inputColumns())
         form.slider(c.input)->setPosition(options.values[std::size_t(c.input)]);
 }
+
+// ---- Running without a window
+
+namespace {
+
+bool writeAll(std::FILE *stream, const QByteArray &bytes)
+{
+    return std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream) == size_t(bytes.size())
+        && std::fflush(stream) == 0;
+}
+
+} // namespace
 
 int runWithoutWindow(int &argc, char **argv, const CommandLine &commandLine)
 {
