@@ -29,7 +29,7 @@
 #include <QMenuBar>
 #include <QRadioButton>
 
-#include <algorithm>
+#include <iterator>
 #include <memory>
 
 namespace wtd {
@@ -193,19 +193,15 @@ struct ColumnHandlers
     void (TForm1::*downClick)();
     void (TForm1::*dblClick)();
 };
-constexpr std::array<ColumnHandlers, kInputCount> kHandlers {{
+const ColumnHandlers kHandlers[] = {
     {&TForm1::tbElecPowerPositionChanging, &TForm1::VrSpinner1UpClick, &TForm1::VrSpinner1DownClick,
      &TForm1::lblElecPowerDblClick},
     {&TForm1::tbSpeakerSensitvityPositionChanging, &TForm1::VrSpinner2UpClick,
      &TForm1::VrSpinner2DownClick, &TForm1::lblSpeakerSensitvityDblClick},
     {&TForm1::tbDistancePositionChanging, &TForm1::VrSpinner3UpClick, &TForm1::VrSpinner3DownClick,
      &TForm1::lblDistanceDblClick},
-}};
-// A missing row would be zero-filled: every input has its handlers.
-static_assert(std::ranges::none_of(kHandlers, [](const ColumnHandlers &h) {
-    return h.positionChanging == nullptr || h.upClick == nullptr || h.downClick == nullptr
-        || h.dblClick == nullptr;
-}));
+};
+static_assert(std::size(kHandlers) == kInputCount, "one row of handlers per input");
 
 } // namespace
 
