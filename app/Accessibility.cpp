@@ -24,13 +24,20 @@ void describe(QWidget *w, const QString &name, const QString &description)
     w->setAccessibleDescription(description);
 }
 
-// The levels the sliders' positions give now, whether or not the window has caught up with them:
-// a slider key announces its result before the window recomputes.
+// The levels the sliders' positions give now: the window's own once it has caught up with them,
+// computed here only before that (a slider key announces its result before the window recomputes).
 LevelValues currentLevels(const TForm1 &f, bool &hasLevels)
 {
     LevelValues v;
-    for (const InputColumn &column : inputColumns())
+    bool caughtUp = true;
+    for (const InputColumn &column : inputColumns()) {
         v.*column.level = f.slider(column.input)->position();
+        caughtUp = caughtUp && v.*column.level == f.levels().*column.level;
+    }
+    if (caughtUp) {
+        hasLevels = f.hasLevels();
+        return f.levels();
+    }
     hasLevels = computeLevels(v, v.ElecPower, v.SpeakerSensitivity, v.SpeakerDistance);
     return v;
 }
@@ -56,10 +63,12 @@ void setAccessibleTexts(TForm1 &f)
              QStringLiteral("Power in watts on the chosen range"));
     describe(f.Shape1, QStringLiteral("Power range"),
              QStringLiteral("Backdrop of the two power range buttons"));
-    describe(f.rbElecPower100W, QStringLiteral("Power range 100 W"),
-             QStringLiteral("Power slider and meter go up to 100 W in steps of 5 W"));
-    describe(f.rbElecPower1000W, QStringLiteral("Power range 1 kW"),
-             QStringLiteral("Power slider and meter go up to 1000 W in steps of 50 W"));
+    for (const PowerRangeRow &r : powerRanges()) {
+        describe(f.rangeButton(r.range), QStringLiteral("Power range %1").arg(r.caption),
+                 QStringLiteral("Power slider and meter go up to %1 W in steps of %2 W")
+                     .arg(r.maximum)
+                     .arg(r.step));
+    }
 
     // Level at 1 m.
     describe(f.vrScaleSPL_1m, QStringLiteral("Sound pressure level at 1 metre"),

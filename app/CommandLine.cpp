@@ -2,6 +2,7 @@
 
 #include "app/frmMain.h"
 #include "core/Format.h"
+#include "core/Inputs.h"
 #include "core/Levels.h"
 #include "core/LogContent.h"
 #include "core/NumberParse.h"
@@ -18,37 +19,56 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <vector>
 
 namespace wtd {
+
+// ---- Reading the command line
 
 namespace {
 
 const QString kProgram = QStringLiteral("WattsToDecibels");
 
-const QString kOptionsSummary =
-    QStringLiteral("the options are --power W, --sensitivity DB, --distance M, --range 100|1000, "
-                   "--print text|rtf|json, --help, --version");
-
-// The three inputs, with the ranges of their sliders.
-struct Input
+// "--power W, --sensitivity DB, --distance M, --range 100|1000": the inputs' options, from the
+// table of the inputs.
+QString inputOptions(const QString &separator, bool bracketed)
 {
-    QString name;
-    double StartOptions::*value;
-    double min;
-    double max;
-    QString unit;
-};
-
-Input powerInput(bool isRange1000)
-{
-    return {QStringLiteral("power"), &StartOptions::power, 0, isRange1000 ? 1000.0 : 100.0,
-            QStringLiteral("W")};
+    QStringList ranges;
+    for (const PowerRangeRow &r : powerRanges())
+        ranges += r.optionValue.toString();
+    QStringList options;
+    for (const InputColumn &c : inputColumns())
+        options += QStringLiteral("--%1 %2").arg(c.optionName, c.optionValueName);
+    options += QStringLiteral("--range ") + ranges.join(u'|');
+    if (bracketed) {
+        for (QString &o : options)
+            o = u'[' + o + u']';
+    }
+    return options.join(separator);
 }
 
-const Input kSensitivity {QStringLiteral("sensitivity"), &StartOptions::sensitivity, 80, 110,
-                          QStringLiteral("dB")};
-const Input kDistance {QStringLiteral("distance"), &StartOptions::distance, 0.01, 100,
-                       QStringLiteral("m")};
+QString optionsSummary()
+{
+    return QStringLiteral("the options are ") + inputOptions(QStringLiteral(", "), false)
+        + QStringLiteral(", --print text|rtf|json, --help, --version");
+}
+
+const InputColumn *inputOption(QStringView name)
+{
+    for (const InputColumn &c : inputColumns()) {
+        if (c.optionName == name)
+            return &c;
+    }
+    return nullptr;
+}
+
+QString rangeValues(QStringView separator)
+{
+    QStringList values;
+    for (const PowerRangeRow &r : powerRanges())
+        values += r.optionValue.toString();
+    return values.join(separator);
+}
 
 // Qt's own options for the window system, read by QApplication: with a value, and without.
 const QStringList kQtValueOptions = {
@@ -86,12 +106,17 @@ QString number(double v, const QLocale &locale)
     return format(u"%g", {v}, locale);
 }
 
-QString accepted(const Input &in, const QLocale &locale)
+QString accepted(Input input, PowerRange range, const QLocale &locale)
 {
+    const InputColumn &c = inputColumn(input);
+    const ValueRange r = inputRange(input, range);
     QString s = QStringLiteral("give a number from %1 to %2 %3")
-                    .arg(number(in.min, locale), number(in.max, locale), in.unit);
-    if (in.value == &StartOptions::power && in.max < 1000)
-        s += QStringLiteral(" (to 1000 W with --range 1000)");
+                    .arg(number(r.minimum, locale), number(r.maximum, locale), c.unit);
+    const PowerRangeRow &largest = powerRanges().back();
+    if (input == Input::Power && range != largest.range) {
+        s += QStringLiteral(" (to %1 %2 with --range %3)")
+                 .arg(number(largest.maximum, locale), c.unit, largest.optionValue);
+    }
     return s;
 }
 
@@ -149,53 +174,13 @@ std::optional<double> groupedReading(const QString &text, std::optional<double> 
 
 QString whatOptionAccepts(const QString &option, const QLocale &locale)
 {
-    if (option == QLatin1String("power"))
-        return accepted(powerInput(false), locale);
-    if (option == QLatin1String("sensitivity"))
-        return accepted(kSensitivity, locale);
-    if (option == QLatin1String("distance"))
-        return accepted(kDistance, locale);
+    if (const InputColumn *c = inputOption(option))
+        return accepted(c->input, powerRanges().front().range, locale);
     if (option == QLatin1String("range"))
-        return QStringLiteral("give 100 or 1000");
+        return QStringLiteral("give ") + rangeValues(u" or ");
     if (option == QLatin1String("print"))
         return QStringLiteral("give text, rtf or json");
-    return kOptionsSummary;
-}
-
-// JSON numbers: the shortest text that reads back as the same double, always with a point or an
-// exponent. std::to_chars ignores the C library's locale.
-QByteArray jsonNumber(double v)
-{
-    char buf[64];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    QByteArray s(buf, ec == std::errc() ? int(end - buf) : 0);
-    if (!s.contains('.') && !s.contains('e'))
-        s += ".0";
-    return s;
-}
-
-QByteArray jsonLevels(const LevelValues &v, bool hasLevels)
-{
-    const auto level = [hasLevels](double x) { return hasLevels ? jsonNumber(x) : "null"; };
-    QByteArray out = "{\"power_w\": " + jsonNumber(v.ElecPower) + ", \"sensitivity_db\": "
-        + jsonNumber(v.SpeakerSensitivity) + ", \"distance_m\": " + jsonNumber(v.SpeakerDistance)
-        + ", \"spl_1m_db\": " + level(v.SplAt1m)
-        + ", \"spl_distance_db\": " + level(v.SplAtDistance)
-        + ", \"attenuation_db\": " + level(v.DistanceLossDb) + ", \"vrms\": {";
-    const char *sep = "";
-    for (int ohms : {2, 4, 8, 16}) {
-        out += sep;
-        out += '"' + QByteArray::number(ohms) + "\": " + jsonNumber(std::sqrt(v.ElecPower * ohms));
-        sep = ", ";
-    }
-    out += "}}\n";
-    return out;
-}
-
-bool writeAll(std::FILE *stream, const QByteArray &bytes)
-{
-    return std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream) == size_t(bytes.size())
-        && std::fflush(stream) == 0;
+    return optionsSummary();
 }
 
 } // namespace
@@ -206,13 +191,14 @@ CommandLine parseCommandLine(const QStringList &arguments, const QLocale &locale
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QString());
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, QString());
-    const QCommandLineOption power(QStringLiteral("power"), QString(), QStringLiteral("W"));
-    const QCommandLineOption sensitivity(QStringLiteral("sensitivity"), QString(),
-                                         QStringLiteral("DB"));
-    const QCommandLineOption distance(QStringLiteral("distance"), QString(), QStringLiteral("M"));
-    const QCommandLineOption range(QStringLiteral("range"), QString(), QStringLiteral("100|1000"));
+    std::vector<QCommandLineOption> inputs;
+    for (const InputColumn &c : inputColumns()) {
+        inputs.emplace_back(c.optionName.toString(), QString(), c.optionValueName.toString());
+        parser.addOption(inputs.back());
+    }
+    const QCommandLineOption range(QStringLiteral("range"), QString(), rangeValues(u"|"));
     const QCommandLineOption print(QStringLiteral("print"), QString(), QStringLiteral("FORMAT"));
-    parser.addOptions({help, version, power, sensitivity, distance, range, print});
+    parser.addOptions({help, version, range, print});
 
     const QStringList ours = withoutQtOptions(arguments);
     if (!parser.parse(ours)) {
@@ -220,7 +206,7 @@ CommandLine parseCommandLine(const QStringList &arguments, const QLocale &locale
         if (!unknown.isEmpty()) {
             return failure(
                 QStringLiteral("unknown option '%1'; ").arg(typedOption(ours, unknown.constFirst()))
-                + kOptionsSummary);
+                + optionsSummary());
         }
         // Qt's two other refusals, "Missing value after '--power'." and "Unexpected value after
         // '--help=1'.", in our words, then what the option takes.
@@ -228,7 +214,7 @@ CommandLine parseCommandLine(const QStringList &arguments, const QLocale &locale
             QStringLiteral("^(Missing|Unexpected) value after '((-*)([^'=]*)[^']*)'"));
         const QRegularExpressionMatch m = refusal.match(parser.errorText());
         if (!m.hasMatch())
-            return failure(parser.errorText() + QStringLiteral("; ") + kOptionsSummary);
+            return failure(parser.errorText() + QStringLiteral("; ") + optionsSummary());
         const QString name = m.captured(4);
         if (m.captured(1) == QLatin1String("Missing")) {
             return failure(QStringLiteral("missing value after '%1'; ").arg(m.captured(2))
@@ -240,11 +226,13 @@ CommandLine parseCommandLine(const QStringList &arguments, const QLocale &locale
     if (!parser.positionalArguments().isEmpty()) {
         return failure(QStringLiteral("unexpected argument '%1'; ")
                            .arg(parser.positionalArguments().constFirst())
-                       + kOptionsSummary);
+                       + optionsSummary());
     }
     const QStringList given = parser.optionNames(); // one entry per occurrence
-    for (const QCommandLineOption *o :
-         {&help, &version, &power, &sensitivity, &distance, &range, &print}) {
+    std::vector<const QCommandLineOption *> all = {&help, &version, &range, &print};
+    for (const QCommandLineOption &o : inputs)
+        all.push_back(&o);
+    for (const QCommandLineOption *o : all) {
         qsizetype count = 0;
         for (const QString &name : o->names())
             count += given.count(name);
@@ -267,29 +255,34 @@ CommandLine parseCommandLine(const QStringList &arguments, const QLocale &locale
     StartOptions &o = c.options;
     if (parser.isSet(range)) {
         const QString r = parser.value(range);
-        if (r != QLatin1String("100") && r != QLatin1String("1000"))
-            return failure(QStringLiteral("--range '%1' is not accepted; give 100 or 1000").arg(r));
-        o.isRange1000 = r == QLatin1String("1000");
+        const PowerRangeRow *row = nullptr;
+        for (const PowerRangeRow &candidate : powerRanges()) {
+            if (candidate.optionValue == r)
+                row = &candidate;
+        }
+        if (!row) {
+            return failure(QStringLiteral("--range '%1' is not accepted; give %2")
+                               .arg(r, rangeValues(u" or ")));
+        }
+        o.powerRange = row->range;
     }
-    for (const auto &[option, input] :
-         {std::pair {&power, powerInput(o.isRange1000)}, std::pair {&sensitivity, kSensitivity},
-          std::pair {&distance, kDistance}}) {
-        if (!parser.isSet(*option))
+    for (const InputColumn &c : inputColumns()) {
+        const QCommandLineOption &option = inputs[std::size_t(c.input)];
+        if (!parser.isSet(option))
             continue;
-        const QString text = parser.value(*option);
-        // As the value dialogs read a typed number.
-        const std::optional<double> v =
-            parseLocaleNumber(swapFirstOtherSeparator(text, locale), locale);
+        const QString text = parser.value(option);
+        const std::optional<double> v = readTypedNumber(text, locale);
         if (const std::optional<double> grouped = groupedReading(text, v, locale)) {
             return failure(QStringLiteral("--%1 '%2' is not accepted; group separators are "
                                           "refused: for %3, give %3")
-                               .arg(input.name, text, number(*grouped, locale)));
+                               .arg(c.optionName, text, number(*grouped, locale)));
         }
-        if (!v || *v < input.min || *v > input.max) {
+        if (!v || !inputRange(c.input, o.powerRange).contains(*v)) {
             return failure(QStringLiteral("--%1 '%2' is not accepted; %3")
-                               .arg(input.name, text, accepted(input, locale)));
+                               .arg(c.optionName, text, accepted(c.input, o.powerRange, locale)));
         }
-        o.*input.value = *v + 0.0; // "-0" is 0: no "-0.0 W" in the log, no -0.0 in JSON
+        o.values[std::size_t(c.input)] =
+            *v + 0.0; // "-0" is 0: no "-0.0 W" in the log, no -0.0 in JSON
     }
     if (parser.isSet(print)) {
         const QString p = parser.value(print);
@@ -307,37 +300,89 @@ CommandLine parseCommandLine(const QStringList &arguments, const QLocale &locale
     return c;
 }
 
+// ---- Help and version
+
+namespace {
+
+// One option's lines of --help: the option in a column of its own, the words wrapped to 79
+// columns beside it.
+QString helpEntry(const QString &option, const QString &words)
+{
+    constexpr qsizetype kIndent = 21;
+    constexpr qsizetype kWidth = 79;
+    QString out = QStringLiteral("  ") + option.leftJustified(kIndent - 3) + u' ';
+    qsizetype column = out.size();
+    bool first = true;
+    for (const QString &word : words.split(u' ')) {
+        if (!first && column + 1 + word.size() > kWidth) {
+            out += u'\n' + QString(kIndent, u' ');
+            column = kIndent;
+        } else if (!first) {
+            out += u' ';
+            ++column;
+        }
+        out += word;
+        column += word.size();
+        first = false;
+    }
+    return out + u'\n';
+}
+
+// The inputs' and the range's lines of --help, from the table of the inputs. Numbers in the help
+// are written with a point whatever the locale.
+QString inputHelp()
+{
+    const auto n = [](double v) { return number(v, QLocale::c()); };
+    const PowerRangeRow &start = powerRanges().front();
+    const PowerRangeRow &largest = powerRanges().back();
+    QString out;
+    for (const InputColumn &c : inputColumns()) {
+        const ValueRange r = inputRange(c.input, start.range);
+        QString words =
+            QStringLiteral("%1, %2 to %3").arg(c.optionHelp, n(r.minimum), n(r.maximum));
+        if (c.input == Input::Power) {
+            words += QStringLiteral(", or %1 to %2 with --range %3")
+                         .arg(n(r.minimum), n(largest.maximum), largest.optionValue);
+        }
+        words += QStringLiteral(" (default %1)").arg(n(c.position));
+        out += helpEntry(QStringLiteral("--%1 %2").arg(c.optionName, c.optionValueName), words);
+    }
+    out += helpEntry(QStringLiteral("--range ") + rangeValues(u"|"),
+                     QStringLiteral("power range in watts (default %1)").arg(start.optionValue));
+    return out;
+}
+
+} // namespace
+
 QString commandLineHelp()
 {
     return QStringLiteral(
-        "Usage: WattsToDecibels [--power W] [--sensitivity DB] [--distance M] [--range 100|1000]\n"
-        "                       [--print FORMAT]\n"
-        "       WattsToDecibels --help | --version\n"
-        "\n"
-        "Loudspeaker sound pressure levels at 1 m and at the listening distance, from the\n"
-        "amplifier power, the speaker's sensitivity and the distance. Without --print the\n"
-        "window opens with the values given.\n"
-        "\n"
-        "Options:\n"
-        "  --power W          electrical power in watts, 0 to 100, or 0 to 1000 with\n"
-        "                     --range 1000 (default 10)\n"
-        "  --sensitivity DB   speaker sensitivity in dB SPL at 1 W and 1 m, 80 to 110\n"
-        "                     (default 90)\n"
-        "  --distance M       listening distance in metres, 0.01 to 100 (default 2)\n"
-        "  --range 100|1000   power range in watts (default 100)\n"
-        "  --print FORMAT     write the results to standard output instead of opening the\n"
-        "                     window: text (the log's lines), rtf (the coloured log as RTF)\n"
-        "                     or json (the unrounded figures)\n"
-        "  -h, --help         show this help\n"
-        "  -v, --version      show the version, copyright and licence\n"
-        "\n"
-        "Numbers are read and written in the user's locale (LC_ALL, LC_NUMERIC, LANG), with\n"
-        "its decimal separator; where that is a point or a comma, the other of the two is\n"
-        "taken for it as well (12.5 and 12,5). A group separator is refused, also where\n"
-        "that swap would read the number as a decimal (1,000 under en_US: give 1000). A\n"
-        "bad option or value ends the program with status 2.\n"
-        "\n"
-        "Report bugs to: maintainers@wattstodecibels.org\n");
+               "Usage: WattsToDecibels %1\n"
+               "                       [--print FORMAT]\n"
+               "       WattsToDecibels --help | --version\n"
+               "\n"
+               "Loudspeaker sound pressure levels at 1 m and at the listening distance, from the\n"
+               "amplifier power, the speaker's sensitivity and the distance. Without --print the\n"
+               "window opens with the values given.\n"
+               "\n"
+               "Options:\n"
+               "%2"
+               "  --print FORMAT     write the results to standard output instead of opening the\n"
+               "                     window: text (the log's lines), rtf (the coloured log as "
+               "RTF)\n"
+               "                     or json (the unrounded figures)\n"
+               "  -h, --help         show this help\n"
+               "  -v, --version      show the version, copyright and licence\n"
+               "\n"
+               "Numbers are read and written in the user's locale (LC_ALL, LC_NUMERIC, LANG), "
+               "with\n"
+               "its decimal separator; where that is a point or a comma, the other of the two is\n"
+               "taken for it as well (12.5 and 12,5). A group separator is refused, also where\n"
+               "that swap would read the number as a decimal (1,000 under en_US: give 1000). A\n"
+               "bad option or value ends the program with status 2.\n"
+               "\n"
+               "Report bugs to: maintainers@wattstodecibels.org\n")
+        .arg(inputOptions(QStringLiteral(" "), true), inputHelp());
 }
 
 QString commandLineVersion()
@@ -350,10 +395,50 @@ QString commandLineVersion()
                          "There is NO WARRANTY, to the extent permitted by law.\n");
 }
 
+// ---- Printing the figures
+
+namespace {
+
+// JSON numbers: the shortest text that reads back as the same double, always with a point or an
+// exponent. std::to_chars ignores the C library's locale.
+QByteArray jsonNumber(double v)
+{
+    char buf[64];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    QByteArray s(buf, ec == std::errc() ? int(end - buf) : 0);
+    if (!s.contains('.') && !s.contains('e'))
+        s += ".0";
+    return s;
+}
+
+// Written by hand rather than through QJsonDocument: QJsonObject sorts its keys and writes a whole
+// double without a point ("10"), while the figures keep their order and always read as decimals.
+QByteArray jsonLevels(const LevelValues &v, bool hasLevels)
+{
+    const auto level = [hasLevels](double x) { return hasLevels ? jsonNumber(x) : "null"; };
+    QByteArray out = "{\"power_w\": " + jsonNumber(v.ElecPower) + ", \"sensitivity_db\": "
+        + jsonNumber(v.SpeakerSensitivity) + ", \"distance_m\": " + jsonNumber(v.SpeakerDistance)
+        + ", \"spl_1m_db\": " + level(v.SplAt1m)
+        + ", \"spl_distance_db\": " + level(v.SplAtDistance)
+        + ", \"attenuation_db\": " + level(v.DistanceLossDb) + ", \"vrms\": {";
+    const char *sep = "";
+    for (int ohms : {2, 4, 8, 16}) {
+        out += sep;
+        out += '"' + QByteArray::number(ohms) + "\": " + jsonNumber(std::sqrt(v.ElecPower * ohms));
+        sep = ", ";
+    }
+    out += "}}\n";
+    return out;
+}
+
+} // namespace
+
 QByteArray printedLevels(const StartOptions &options, const QLocale &locale)
 {
     LevelValues v;
-    const bool hasLevels = computeLevels(v, options.power, options.sensitivity, options.distance);
+    const auto value = [&options](Input input) { return options.values[std::size_t(input)]; };
+    const bool hasLevels =
+        computeLevels(v, value(Input::Power), value(Input::Sensitivity), value(Input::Distance));
     switch (options.print) {
     case StartOptions::Print::Json:
         return jsonLevels(v, hasLevels);
@@ -370,15 +455,28 @@ QByteArray printedLevels(const StartOptions &options, const QLocale &locale)
     return {};
 }
 
+// ---- Applying them to the window
+
 void applyStartOptions(TForm1 &form, const StartOptions &options)
 {
-    if (options.isRange1000)
-        form.rbElecPower1000W->setChecked(true);
+    if (options.powerRange != powerRanges().front().range)
+        form.rangeButton(options.powerRange)->setChecked(true);
     // A value equal to the current one leaves the window alone, as OK in its dialog would.
-    form.tbElecPower->setPosition(options.power);
-    form.tbSpeakerSensitvity->setPosition(options.sensitivity);
-    form.tbDistance->setPosition(options.distance);
+    for (const InputColumn &c : inputColumns())
+        form.slider(c.input)->setPosition(options.values[std::size_t(c.input)]);
 }
+
+// ---- Running without a window
+
+namespace {
+
+bool writeAll(std::FILE *stream, const QByteArray &bytes)
+{
+    return std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream) == size_t(bytes.size())
+        && std::fflush(stream) == 0;
+}
+
+} // namespace
 
 int runWithoutWindow(int &argc, char **argv, const CommandLine &commandLine)
 {

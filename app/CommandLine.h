@@ -1,9 +1,13 @@
 #pragma once
 
+#include "core/Inputs.h"
+
 #include <QByteArray>
 #include <QLocale>
 #include <QString>
 #include <QStringList>
+
+#include <array>
 
 namespace wtd {
 
@@ -14,10 +18,8 @@ struct StartOptions
 {
     enum class Print { None, Text, Rtf, Json };
 
-    double power = 10;       // W
-    double sensitivity = 90; // dB SPL at 1 W and 1 m
-    double distance = 2;     // m
-    bool isRange1000 = false;
+    std::array<double, kInputCount> values = startPositions(); // by Input, in its unit
+    PowerRange powerRange = powerRanges().front().range;
     Print print = Print::None;
 };
 

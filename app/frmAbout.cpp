@@ -2,9 +2,11 @@
 
 #include "app/AppIcon.h"
 #include "app/WindowHints.h"
+#include "core/AccessibleFactory.h"
 #include "core/Colors.h"
 #include "core/Fonts.h"
 #include "widgets/GradientPanel.h"
+#include "widgets/Palette.h"
 #include "widgets/RichLabel.h"
 #include "widgets/ScrollStrip.h"
 #include "widgets/VersionInfo.h"
@@ -22,13 +24,6 @@
 namespace wtd {
 
 namespace {
-
-void setTextColor(QWidget *widget, TColor color)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, toQColor(color));
-    widget->setPalette(palette);
-}
 
 QLabel *addLabel(QWidget *form, const char *name, const QString &text, QPoint at)
 {
@@ -131,7 +126,7 @@ TfmAbout::TfmAbout(QWidget *owner, const VersionResource &versionInfo)
 void TfmAbout::buildControls()
 {
     // Qt keeps one copy of a factory however often it is installed.
-    QAccessible::installFactory(ruleAccessibleFactory);
+    installAccessibleFactory(ruleAccessibleFactory);
     setObjectName(QStringLiteral("fmAbout"));
     setWindowTitle(QStringLiteral("A propos..."));
     // A title bar without system menu, minimise, maximise or close box.
@@ -153,11 +148,11 @@ void TfmAbout::buildControls()
     lblInitStatus->setGeometry(8, 152, 289, 14);
     lblInitStatus->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lblInitStatus->setFont(layoutFont(QStringLiteral("Arial"), 11, true));
-    setTextColor(lblInitStatus, clYellow);
+    setColors(lblInitStatus, clYellow);
     lblInitStatus->hide();
 
     lblThanks = addLabel(this, "lblThanks", QStringLiteral("Remerciements"), {8, 144});
-    setTextColor(lblThanks, clSilver);
+    setColors(lblThanks, clSilver);
 
     ProgramIcon = addImage(this, "ProgramIcon", {16, 16, 32, 32});
 
@@ -169,7 +164,7 @@ void TfmAbout::buildControls()
         image = addImage(this, imageName, {16, top, 12, 12});
         image->setPixmap(bullet);
         label = addLabel(this, captionName, caption, {32, top});
-        setTextColor(label, clMaroon);
+        setColors(label, clMaroon);
     };
     addBulletLine("Image1", 72, "Version", QStringLiteral("Version :"), Image1, Version);
     addBulletLine("Image2", 88, "Copyright", QStringLiteral("Copyright :"), Image2, Copyright);
@@ -196,7 +191,7 @@ void TfmAbout::buildControls()
     lblCopyright = addLabel(this, "lblCopyright", QString(), {112, 88});
     lblComments = addLabel(this, "lblComments", QString(), {112, 104});
     for (QLabel *value : {lblVersion, lblCopyright, lblComments})
-        setTextColor(value, clYellow);
+        setColors(value, clYellow);
 
     btnOK = new QPushButton(QStringLiteral("OK"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
@@ -237,7 +232,7 @@ QList<QWidget *> TfmAbout::readingOrder() const
 // the title's three runs are three words to a speech synthesiser.
 void TfmAbout::describeForScreenReaders()
 {
-    QAccessible::installFactory(aboutAccessibleFactory);
+    installAccessibleFactory(aboutAccessibleFactory);
     RTFLabel1->setAccessibleName(QStringLiteral("Watts To Decibels"));
     const std::pair<QLabel *, QLabel *> lines[] = {
         {Version, lblVersion}, {Copyright, lblCopyright}, {Comments, lblComments}};

@@ -3,7 +3,6 @@
 #include "app/Accessibility.h"
 #include "app/AppIcon.h"
 #include "app/LogClipboard.h"
-#include "app/LogWriter.h"
 #include "app/MenuBarKey.h"
 #include "app/WindowHints.h"
 #include "app/frmAbout.h"
@@ -15,6 +14,8 @@
 #include "core/LogContent.h"
 #include "core/NumberParse.h"
 #include "meter/vrLineMeter.h"
+#include "widgets/LogWriter.h"
+#include "widgets/Palette.h"
 #include "widgets/RadioButton.h"
 #include "widgets/RichLog.h"
 #include "widgets/SpinnerPair.h"
@@ -30,6 +31,7 @@
 #include <QMenuBar>
 #include <QRadioButton>
 
+#include <iterator>
 #include <memory>
 
 namespace wtd {
@@ -41,20 +43,6 @@ const QChar kCR = u'\r';
 // The longest value text read: what a line edit holds by default. The dialog's field holds one
 // character more, so that a longer paste is seen and refused rather than read cut.
 constexpr qsizetype kMaxDialogText = 32767;
-
-void setColors(QWidget *w, TColor text, std::optional<TColor> background)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, toQColor(text));
-    p.setColor(QPalette::Text, toQColor(text));
-    p.setColor(QPalette::ButtonText, toQColor(text));
-    if (background) {
-        p.setColor(QPalette::Window, toQColor(*background));
-        w->setBackgroundRole(QPalette::Window); // not the client area's button face
-        w->setAutoFillBackground(true);
-    }
-    w->setPalette(p);
-}
 
 // A carriage return in a caption is a line break on screen. The same text is not set again.
 void setCaption(QLabel *label, const QString &caption)
@@ -79,7 +67,7 @@ public:
     ~MeterWrites()
     {
         if (m_meter)
-            m_meter->EndUpdateIfChanged();
+            m_meter->endUpdateIfChanged();
     }
     MeterWrites(const MeterWrites &) = delete;
     MeterWrites &operator=(const MeterWrites &) = delete;
@@ -164,11 +152,11 @@ TvrLineMeter *makeMeter(QWidget *parent, const char *name)
     return m;
 }
 
-QRadioButton *makeRangeButton(QWidget *parent, const char *name, QPoint at, const QString &caption)
+QRadioButton *makeRangeButton(QWidget *parent, const PowerRangeRow &range)
 {
-    auto *r = new RadioButton(caption, parent);
-    r->setObjectName(QLatin1String(name));
-    r->setGeometry(QRect(at, QSize(57, 20)));
+    auto *r = new RadioButton(range.caption.toString(), parent);
+    r->setObjectName(QLatin1String(range.buttonName));
+    r->setGeometry(QRect(range.buttonAt, QSize(57, 20)));
     r->setFont(layoutFont(QStringLiteral("Tahoma"), 11));
     setColors(r, clSilver, std::nullopt);
     r->setAutoFillBackground(false); // shows the black shape behind it
@@ -215,6 +203,7 @@ const ColumnHandlers kHandlers[] = {
     {&TForm1::tbDistancePositionChanging, &TForm1::VrSpinner3UpClick, &TForm1::VrSpinner3DownClick,
      &TForm1::lblDistanceDblClick},
 };
+static_assert(std::size(kHandlers) == kInputCount, "one row of handlers per input");
 
 } // namespace
 
@@ -279,11 +268,9 @@ void TForm1::buildLayout()
     Shape1->setObjectName(QStringLiteral("Shape1"));
     Shape1->setGeometry(35, 471, 68, 51);
     setColors(Shape1, clBlack, clBlack);
-    rbElecPower100W =
-        makeRangeButton(client, "rbElecPower100W", {46, 479}, QStringLiteral("100 W"));
-    rbElecPower1000W =
-        makeRangeButton(client, "rbElecPower1000W", {46, 496}, QStringLiteral("1 kW"));
-    rbElecPower100W->setChecked(true);
+    rbElecPower100W = makeRangeButton(client, powerRange(PowerRange::W100));
+    rbElecPower1000W = makeRangeButton(client, powerRange(PowerRange::W1000));
+    rangeButton(powerRanges().front().range)->setChecked(true);
     lblElecPower = makeValueLabel(client, power);
 
     const InputColumn &sensitivity = inputColumn(Input::Sensitivity);
@@ -387,7 +374,7 @@ void TForm1::buildMeters()
     // clang-format on
     for (const MeterSetting &s : settings) {
         TvrLineMeter *m = s.meter;
-        m->BeginLoad();
+        m->beginLoad();
         m->setGeometry(s.geometry);
         m->setCaption(s.caption);
         m->setShowCaption(true);
@@ -415,7 +402,7 @@ void TForm1::buildMeters()
         applyIndicator(m->PeakMin(), s.peakMin);
         applyIndicator(m->PeakMax(), s.peakMax);
         applyIndicator(m->Value(), s.value);
-        m->EndLoad();
+        m->endLoad();
     }
 }
 
@@ -525,22 +512,18 @@ void TForm1::FormCreate()
 
 void TForm1::rbElecPower100WClick()
 {
-    struct Range
-    {
-        double max, snapMargin, step, scaleMax, scaleStep, scaleSmallStep;
-    };
-    std::optional<Range> range;
-    if (rbElecPower100W->isChecked())
-        range = Range {100, 1, 5, 100, 10, 2};
-    else if (rbElecPower1000W->isChecked())
-        range = Range {1000, 10, 50, 1000, 50, 25};
+    const PowerRangeRow *range = nullptr;
+    for (const PowerRangeRow &r : powerRanges()) {
+        if (rangeButton(r.range)->isChecked())
+            range = &r;
+    }
     // The new scale and the regions UpdateValues writes reach the screen as one picture.
     const MeterWrites powerMeter(vrScalePower, m_meterWritesGrouped);
     if (range) {
-        tbElecPower->setMaximum(range->max);
+        tbElecPower->setMaximum(range->maximum);
         tbElecPower->setSnapMargin(range->snapMargin);
         tbElecPower->setStep(range->step);
-        vrScalePower->Scale()->setMax(range->scaleMax);
+        vrScalePower->Scale()->setMax(range->maximum);
         vrScalePower->Scale()->setStep(range->scaleStep);
         vrScalePower->Scale()->setSmallStep(range->scaleSmallStep);
     }
@@ -571,8 +554,8 @@ void TForm1::UpdateValues()
 
         for (const InputColumn &c : inputColumns())
             v.*c.level = m_columns[std::size_t(c.input)].slider->position();
-        const bool hasLevels =
-            computeLevels(v, v.ElecPower, v.SpeakerSensitivity, v.SpeakerDistance);
+        m_hasLevels = computeLevels(v, v.ElecPower, v.SpeakerSensitivity, v.SpeakerDistance);
+        const bool hasLevels = m_hasLevels;
         const DisplayTexts t = displayTexts(v, hasLevels);
 
         setCaption(lblElecPower, t.power);
@@ -667,14 +650,8 @@ void TForm1::askValue(Input input)
         c.dialogTitle.toString(), c.dialogPrompt.toString(), format(u"%.1f", {m_levels.*c.level}));
     if (!text || text->size() > kMaxDialogText)
         return; // refused whole, never read cut
-    // Line ends after the number (a copied spreadsheet cell) count as blanks.
-    QString typed = *text;
-    while (!typed.isEmpty()
-           && (typed.back() == u'\n' || typed.back() == u'\r' || typed.back() == u' '
-               || typed.back() == u'\t'))
-        typed.chop(1);
-    const QLocale locale;
-    if (const auto value = parseLocaleNumber(swapFirstOtherSeparator(typed, locale), locale)) {
+    // The slider keeps a value beyond its range at the nearer end.
+    if (const auto value = readTypedNumber(*text)) {
         TrackBar *slider = m_columns[std::size_t(input)].slider;
         slider->setPosition(*value);
         // As after a spinner click: the focus, and a screen reader with it, goes to the slider.

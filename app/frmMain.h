@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/LogWriter.h"
+#include "widgets/LogWriter.h"
 #include "core/Inputs.h"
 #include "core/Levels.h"
 #include "core/LogContent.h"
@@ -38,11 +38,18 @@ public:
     void setInputQuery(InputQuery query);
 
     const LevelValues &levels() const { return m_levels; }
+    // Whether the last UpdateValues had a positive power, hence levels to show.
+    bool hasLevels() const { return m_hasLevels; }
 
     // An input column's controls.
     TrackBar *slider(Input input) const { return m_columns[std::size_t(input)].slider; }
     SpinnerPair *spinner(Input input) const { return m_columns[std::size_t(input)].spinner; }
     QLabel *valueLabel(Input input) const { return m_columns[std::size_t(input)].valueLabel; }
+    // The radio button of a power range.
+    QRadioButton *rangeButton(PowerRange range) const
+    {
+        return range == PowerRange::W100 ? rbElecPower100W : rbElecPower1000W;
+    }
 
     // On (the default), UpdateValues groups each meter's writes in the meter's update bracket, so
     // that a meter paints once per input change, and only when something on it changed. Off, every
@@ -127,9 +134,10 @@ private:
         QLabel *valueLabel;
         QLabel *description;
     };
-    std::array<Controls, 3> m_columns {};
+    std::array<Controls, kInputCount> m_columns {};
 
     LevelValues m_levels;
+    bool m_hasLevels = false;
     InputQuery m_inputQuery;
     bool m_meterWritesGrouped = true;
     QList<LogElement> m_shownLog; // what the last rewrite put in the log

@@ -4,11 +4,11 @@
 // What it leaves out: the positions are set back to back without returning to the event loop, so
 // the paints Qt defers (the labels, the log, the slider) and the key or click that makes a change
 // never happen inside its timing. bench/step.sh measures the whole step a user pays for.
-#include "app/LogWriter.h"
 #include "app/frmMain.h"
 #include "benchutil.h"
 #include "core/Fonts.h"
 #include "core/LogContent.h"
+#include "widgets/LogWriter.h"
 #include "widgets/RichLog.h"
 #include "widgets/TrackBar.h"
 

@@ -18,7 +18,7 @@ public:
 // The main window's "dB SPL / 1 m" meter as its stored layout sets it up, values at 100.
 void setUpLevelMeter(TvrLineMeter &m)
 {
-    m.BeginLoad();
+    m.beginLoad();
     m.setGeometry(0, 0, 146, 425);
     m.setCaption(QStringLiteral("dB SPL / 1 m"));
     m.setShowCaption(true);
@@ -61,7 +61,7 @@ void setUpLevelMeter(TvrLineMeter &m)
     m.Value()->setValue(100);
     m.Value()->setShape(voLine);
     m.Value()->setColor(clYellow);
-    m.EndLoad();
+    m.endLoad();
 }
 
 } // namespace

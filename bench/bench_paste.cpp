@@ -1,10 +1,10 @@
 // One paste into the shown log at the paste limits: the insertion, the layout of the whole document
 // and one repaint, for the costliest shapes the limits still accept (and a few they refuse).
-#include "app/LogWriter.h"
 #include "core/Fonts.h"
 #include "core/Levels.h"
 #include "core/LogContent.h"
 #include "core/PasteContent.h"
+#include "widgets/LogWriter.h"
 #include "widgets/RichLog.h"
 
 #include "benchutil.h"

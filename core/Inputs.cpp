@@ -40,18 +40,25 @@ double sensitivityStepDown(double p)
 }
 
 // clang-format off
-const std::array<InputColumn, 3> kColumns {{
+constexpr std::array<PowerRangeRow, kPowerRangeCount> kPowerRanges {{
+    {PowerRange::W100, "rbElecPower100W", {46, 479}, u"100 W", u"100", 100, 1, 5, 10, 2},
+    {PowerRange::W1000, "rbElecPower1000W", {46, 496}, u"1 kW", u"1000", 1000, 10, 50, 50, 25},
+}};
+constexpr const PowerRangeRow &kStartRange = kPowerRanges[0];
+
+constexpr std::array<InputColumn, kInputCount> kColumns {{
     {Input::Power, &LevelValues::ElecPower,
      "tbElecPower", "VrSpinner1", "lblElecPower", "Label4",
      {16, 16, 225, 26}, u"Power amplifier (PA)\r(Watts)",
      {16, 56, 87, 419}, {16, 475}, {103, 480, 138, 42}, u"100,0 W", clLime, 0x202020,
-     0, 100, 5, 10, 1, u"%g W", 15, clLime,
+     0, kStartRange.maximum, kStartRange.step, 10, kStartRange.snapMargin, u"%g W", 15, clLime,
      powerStepUp, powerStepDown,
      u"Puissance", u"Watts (xx.x) :",
      u"Amplifier power",
      u"Amplifier power up and down", u"Raises or lowers the power by 1 W",
      u"Raise the power by 1 W", u"Lower the power by 1 W",
-     u"Amplifier power; double-click to type a value"},
+     u"Amplifier power; double-click to type a value",
+     u"power", u"W", u"W", u"electrical power in watts"},
     {Input::Sensitivity, &LevelValues::SpeakerSensitivity,
      "tbSpeakerSensitvity", "VrSpinner2", "lblSpeakerSensitvity", "Label5",
      {247, 16, 130, 26}, u"Speaker Sensitivity\r(dB SPL / 1 W / 1m)",
@@ -62,7 +69,8 @@ const std::array<InputColumn, 3> kColumns {{
      u"Speaker sensitivity",
      u"Speaker sensitivity up and down", u"Raises or lowers the sensitivity by 0.1 dB",
      u"Raise the sensitivity by 0.1 dB", u"Lower the sensitivity by 0.1 dB",
-     u"Speaker sensitivity; double-click to type a value"},
+     u"Speaker sensitivity; double-click to type a value",
+     u"sensitivity", u"DB", u"dB", u"speaker sensitivity in dB SPL at 1 W and 1 m"},
     {Input::Distance, &LevelValues::SpeakerDistance,
      "tbDistance", "VrSpinner3", "lblDistance", "lblDistance_desc",
      {528, 16, 130, 26}, u"Speaker Distance (SD)\r(meters)",
@@ -74,20 +82,59 @@ const std::array<InputColumn, 3> kColumns {{
      u"Speaker distance up and down",
      u"Steps the listening distance by 0.1 m below 1 m and by 1 m from 1 m on",
      u"Raise the distance by one step", u"Lower the distance by one step",
-     u"Speaker distance; double-click to type a value"},
+     u"Speaker distance; double-click to type a value",
+     u"distance", u"M", u"m", u"listening distance in metres"},
 }};
 // clang-format on
 
+// Each table holds one row per value of its enum, in the enum's order: a missing row would be
+// zero-filled, a swapped one read as another.
+template<typename Table, typename Key>
+constexpr bool rowsInOrder(const Table &table, Key Table::value_type::*key)
+{
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (table[i].*key != Key(i))
+            return false;
+    }
+    return true;
+}
+static_assert(rowsInOrder(kColumns, &InputColumn::input));
+static_assert(rowsInOrder(kPowerRanges, &PowerRangeRow::range));
+
 } // namespace
 
-const std::array<InputColumn, 3> &inputColumns()
+const std::array<InputColumn, kInputCount> &inputColumns()
 {
     return kColumns;
+}
+
+std::array<double, kInputCount> startPositions()
+{
+    std::array<double, kInputCount> positions {};
+    for (const InputColumn &c : kColumns)
+        positions[std::size_t(c.input)] = c.position;
+    return positions;
 }
 
 const InputColumn &inputColumn(Input input)
 {
     return kColumns[static_cast<std::size_t>(input)];
+}
+
+const std::array<PowerRangeRow, kPowerRangeCount> &powerRanges()
+{
+    return kPowerRanges;
+}
+
+const PowerRangeRow &powerRange(PowerRange range)
+{
+    return kPowerRanges[static_cast<std::size_t>(range)];
+}
+
+ValueRange inputRange(Input input, PowerRange range)
+{
+    const InputColumn &c = inputColumn(input);
+    return {c.minimum, input == Input::Power ? powerRange(range).maximum : c.maximum};
 }
 
 } // namespace wtd

@@ -8,11 +8,36 @@
 #include <QStringView>
 
 #include <array>
+#include <cstddef>
 
 namespace wtd {
 
 // The three inputs of the main window, in column order.
 enum class Input { Power, Sensitivity, Distance };
+// Every table indexed by Input has this size; Distance is the last input.
+constexpr std::size_t kInputCount = std::size_t(Input::Distance) + 1;
+
+// The power slider's two ranges, switched by the radio buttons under it; the first is the start.
+enum class PowerRange { W100, W1000 };
+constexpr std::size_t kPowerRangeCount = std::size_t(PowerRange::W1000) + 1;
+
+struct PowerRangeRow
+{
+    PowerRange range;
+    const char *buttonName;
+    QPoint buttonAt;
+    QStringView caption;     // the radio button's
+    QStringView optionValue; // --range's
+    // The slider's and the meter's top, the slider's snap margin and step, the meter's steps.
+    double maximum;
+    double snapMargin;
+    double step;
+    double scaleStep;
+    double scaleSmallStep;
+};
+
+const std::array<PowerRangeRow, kPowerRangeCount> &powerRanges();
+const PowerRangeRow &powerRange(PowerRange range);
 
 // Everything that tells one input column from another: its controls' names and places, the slider's
 // range and snapping, the spinner's steps, the value dialog and what a screen reader is told. The
@@ -37,7 +62,8 @@ struct InputColumn
     TColor valueColor;
     TColor valueBackground;
 
-    // The slider: range, the step its ticks and drags snap to, the start position.
+    // The slider: range, the step its ticks and drags snap to, the start position. The power's
+    // maximum, snap margin and step are those of the first power range.
     double minimum;
     double maximum;
     double step;
@@ -63,14 +89,31 @@ struct InputColumn
     QStringView spinnerUpAccessibleName;
     QStringView spinnerDownAccessibleName;
     QStringView valueLabelAccessibleDescription;
+
+    // On the command line: --<optionName> <optionValueName>, a number in <unit>; the help's words.
+    QStringView optionName;
+    QStringView optionValueName;
+    QStringView unit;
+    QStringView optionHelp;
 };
+
+// An input's accepted values: the slider's range, the power's on the given power range.
+struct ValueRange
+{
+    double minimum;
+    double maximum;
+    bool contains(double v) const { return v >= minimum && v <= maximum; }
+};
+ValueRange inputRange(Input input, PowerRange range = PowerRange::W100);
 
 // The distance spinner's steps: tenths below 1 m, whole metres from 1 m on, 0.1 m as the first step
 // up.
 double distanceStepUp(double p);
 double distanceStepDown(double p);
 
-const std::array<InputColumn, 3> &inputColumns();
+const std::array<InputColumn, kInputCount> &inputColumns();
+// The sliders' start positions, by Input.
+std::array<double, kInputCount> startPositions();
 const InputColumn &inputColumn(Input input);
 
 } // namespace wtd

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace wtd {
+
 // The seven level values of the main window. All start at zero; UpdateValues defines them.
 struct LevelValues
 {
@@ -11,8 +13,6 @@ struct LevelValues
     double SplAt1m = 0;            // dB SPL
     double SplAtDistance = 0;      // dB SPL
 };
-
-namespace wtd {
 
 // Takes the three inputs into `v` and, when the power is positive, recomputes the four derived
 // values; at zero power they keep what the last positive power gave them. Returns whether the power

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 
 namespace wtd {
 
@@ -93,6 +94,15 @@ QString swapFirstOtherSeparator(QString text, const QLocale &locale)
             text[at] = u',';
     }
     return text;
+}
+
+std::optional<double> readTypedNumber(QString text, const QLocale &locale)
+{
+    while (!text.isEmpty()
+           && (text.back() == u'\n' || text.back() == u'\r' || text.back() == u' '
+               || text.back() == u'\t'))
+        text.chop(1);
+    return parseLocaleNumber(swapFirstOtherSeparator(std::move(text), locale), locale);
 }
 
 } // namespace wtd

@@ -18,4 +18,9 @@ std::optional<double> parseLocaleNumber(QStringView text, const QLocale &locale 
 // alone.
 QString swapFirstOtherSeparator(QString text, const QLocale &locale = QLocale());
 
+// A number as typed into a value dialog or given on the command line: line ends and blanks after it
+// are dropped (a copied spreadsheet cell ends in one), either separator is taken once, and
+// parseLocaleNumber reads the rest.
+std::optional<double> readTypedNumber(QString text, const QLocale &locale = QLocale());
+
 } // namespace wtd

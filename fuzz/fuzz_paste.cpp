@@ -8,11 +8,11 @@
 //   bit 4     RTF alone is accepted, as after the first RTF copy
 //   bit 5     the whole log is selected, so the paste replaces it
 //   bit 6     the caret is at the start instead of the end
-#include "app/LogWriter.h"
 #include "core/Fonts.h"
 #include "core/Levels.h"
 #include "core/LogContent.h"
 #include "core/PasteContent.h"
+#include "widgets/LogWriter.h"
 #include "widgets/RichLog.h"
 
 #include <QAbstractTextDocumentLayout>

@@ -1,5 +1,6 @@
 #include "meter/MeterAccessible.h"
 
+#include "core/AccessibleFactory.h"
 #include "meter/vrLineMeter.h"
 
 namespace wtd {
@@ -22,11 +23,7 @@ LineMeterAccessible::LineMeterAccessible(TvrLineMeter *meter)
 
 void LineMeterAccessible::installFactory()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(lineMeterAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    installAccessibleFactory(lineMeterAccessibleFactory);
 }
 
 TvrLineMeter *LineMeterAccessible::meter() const

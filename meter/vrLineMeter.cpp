@@ -140,7 +140,7 @@ void TvrLineMeter::EndUpdate()
     updateControlCanvas();
 }
 
-void TvrLineMeter::EndUpdateIfChanged()
+void TvrLineMeter::endUpdateIfChanged()
 {
     if (FUpdateCount > 0)
         --FUpdateCount;
@@ -148,7 +148,7 @@ void TvrLineMeter::EndUpdateIfChanged()
         updateControlCanvas();
 }
 
-void TvrLineMeter::EndLoad()
+void TvrLineMeter::endLoad()
 {
     FLoading = false;
     update();

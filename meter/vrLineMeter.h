@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QImage>
 #include <QLocale>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
@@ -73,10 +74,10 @@ public:
     // Closes an update bracket like EndUpdate, but the outermost one repaints only when a write
     // inside the bracket asked for a repaint: a group of writes that changed nothing paints
     // nothing.
-    void EndUpdateIfChanged();
+    void endUpdateIfChanged();
     // Brackets the application of a stored layout.
-    void BeginLoad() { FLoading = true; }
-    void EndLoad();
+    void beginLoad() { FLoading = true; }
+    void endLoad();
     bool isLoading() const { return FLoading; }
 
     // The picture of the last paint, in device pixels: the layout size times devicePixelRatio().
@@ -97,10 +98,7 @@ public:
     void setAccessibleLevelText(std::function<QString()> text);
 
     // The bar rectangle of the most recent paint.
-    int MeterTop() const { return meterTop; }
-    int MeterLeft() const { return meterLeft; }
-    int MeterHeight() const { return meterHeight; }
-    int MeterWidth() const { return meterWidth; }
+    QRect meterRect() const { return QRect(meterLeft, meterTop, meterWidth, meterHeight); }
 
 protected:
     bool event(QEvent *event) override;

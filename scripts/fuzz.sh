@@ -11,7 +11,7 @@ dir=${FUZZ_BUILD_DIR:-$root/build-fuzz}
 command -v clang++ >/dev/null || { sudo=""; [ "$(id -u)" -ne 0 ] && sudo=sudo;
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q clang libclang-rt-dev; }
 if [ ! -f "$dir/build.ninja" ]; then
-    CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -G Ninja -DWTD_FUZZ=ON -DWTD_BENCH=OFF \
+    CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -G Ninja -DWTD_FUZZ=ON -DBUILD_TESTING=OFF \
         -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
 targets=()

@@ -389,6 +389,10 @@ void tst_CommandLine::startValuesAsTypedInDialogs_data()
     QTest::newRow("0 W") << "de_DE" << false << "0"
                          << "80"
                          << "0,5";
+    // A copied spreadsheet cell ends in a line end.
+    QTest::newRow("line ends after the numbers") << "en_US" << false << "12.5\r\n"
+                                                 << "85\n"
+                                                 << "3\t \n";
 }
 
 void tst_CommandLine::startValuesAsTypedInDialogs()

@@ -138,7 +138,7 @@ Span deviceSpan(qreal r, int from, int to)
 void setUpMeter(TestMeter &m, TVrPosition position)
 {
     const int W = 90, H = 301, offset = 20, hmax = 14, hmin = 8;
-    m.BeginLoad();
+    m.beginLoad();
     m.setGeometry(0, 0, W, H);
     m.setColor(clBlack);
     TvrLineMeterScale *s = m.Scale();
@@ -164,7 +164,7 @@ void setUpMeter(TestMeter &m, TVrPosition position)
     m.Value()->setValue(73);
     m.Value()->setShape(voLine);
     m.Value()->setColor(clAqua);
-    m.EndLoad();
+    m.endLoad();
 }
 
 } // namespace

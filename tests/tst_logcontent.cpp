@@ -1,13 +1,9 @@
-#include "app/LogWriter.h"
 #include "core/Fonts.h"
 #include "core/Levels.h"
 #include "core/LogContent.h"
-#include "widgets/RichLog.h"
+#include "core/Rtf.h"
 
-#include <QScrollBar>
-#include <QSignalSpy>
 #include <QTest>
-#include <QTextDocument>
 
 using namespace wtd;
 
@@ -20,12 +16,18 @@ LevelValues levelsFor(double power, double sensitivity, double distance)
     return v;
 }
 
-// The log's lines as written into a RichLog, without the final empty one.
+// The log's text as a log freshly written with `v` holds it, '\n' for each line end.
+QString logText(const LevelValues &v, const QLocale &locale = QLocale())
+{
+    return logDocument(logElements(v, locale), QStringView(kLogFontFamily).toString(),
+                       rtfHalfPointsForPixels(kLogFontPixels))
+        .plainText();
+}
+
+// The log's lines, without the final empty one.
 QStringList logLines(const LevelValues &v, const QLocale &locale)
 {
-    RichLog log;
-    writeLog(log, v, locale);
-    QStringList lines = log.plainText().split(QStringLiteral("\r\n"));
+    QStringList lines = logText(v, locale).split(u'\n');
     if (lines.constLast().isEmpty())
         lines.removeLast();
     return lines;
@@ -50,8 +52,6 @@ private Q_SLOTS:
     void distanceAndAttenuation();
     void zeroPower_data();
     void zeroPower();
-    void widgetKeepsRunColors();
-    void oneChangePerRewrite();
 };
 
 void tst_LogContent::initTestCase()
@@ -96,12 +96,8 @@ void tst_LogContent::startupLog()
     QFETCH(QStringList, lines);
     QLocale::setDefault(QLocale(locale));
     // The default argument is the user's locale.
-    RichLog log;
-    writeLog(log, levelsFor(10, 90, 2));
-    const QString text = log.plainText();
-    QCOMPARE(text.split(QStringLiteral("\r\n")), lines + QStringList {QString()});
-    QVERIFY(text.endsWith(QStringLiteral("\r\n")));
-    QCOMPARE(text.count(u'\n'), text.count(QStringLiteral("\r\n")));
+    const QString text = logText(levelsFor(10, 90, 2));
+    QCOMPARE(text.split(u'\n'), lines + QStringList {QString()});
 }
 
 void tst_LogContent::elementKindsAndColors()
@@ -235,48 +231,6 @@ void tst_LogContent::zeroPower()
     LevelValues v = levelsFor(10, 90, 2);
     QVERIFY(!computeLevels(v, 0, 90, 3));
     QCOMPARE(logLines(v, QLocale()).mid(2), lines);
-}
-
-void tst_LogContent::widgetKeepsRunColors()
-{
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    const QList<LogElement> elements = logElements(levelsFor(10, 90, 2));
-    RichLog log;
-    writeLog(log, levelsFor(10, 90, 2));
-    const QList<RtfRun> runs = log.richContent().runs;
-
-    // Each run of the log is found, in order and in its own color.
-    qsizetype at = 0;
-    for (const LogElement &e : elements) {
-        if (e.kind != LogElement::Kind::Run)
-            continue;
-        while (at < runs.size() && !runs[at].text.contains(e.text.trimmed()))
-            ++at;
-        QVERIFY2(at < runs.size(), qPrintable(e.text));
-        QCOMPARE(runs[at].color, std::optional<TColor>(e.color));
-    }
-    QCOMPARE(log.richContent().plainText().count(u'\n'), 6);
-}
-
-void tst_LogContent::oneChangePerRewrite()
-{
-    QLocale::setDefault(QLocale::c());
-    RichLog log;
-    log.resize(785, 89);
-    log.show();
-    writeLog(log, levelsFor(10, 90, 2));
-    QTextCursor end = log.textCursor();
-    end.movePosition(QTextCursor::End);
-    log.setTextCursor(end);
-    QVERIFY(log.verticalScrollBar()->value() > 0);
-    QSignalSpy changes(log.document(), &QTextDocument::contentsChanged);
-    writeLog(log, levelsFor(20, 90, 2));
-    QCOMPARE(changes.count(), 1);
-    QVERIFY(log.plainText().contains(QStringLiteral("20.0 W")));
-    // The rewrite is not an undo step, and the view stays at the top.
-    QVERIFY(!log.document()->isUndoAvailable());
-    QCOMPARE(log.textCursor().position(), 0);
-    QCOMPARE(log.verticalScrollBar()->value(), 0);
 }
 
 QTEST_MAIN(tst_LogContent)

@@ -401,7 +401,7 @@ void TestMeterModel::loadingSkipsTrackingAndRepaint()
     const int painted = m->paintCount();
     int fired = 0;
     m->setOnOutofRange([&](TvrLineMeter *) { ++fired; });
-    m->BeginLoad();
+    m->beginLoad();
     QVERIFY(m->isLoading());
     m->Value()->setValue(150);
     m->Scale()->setMax(130);
@@ -410,7 +410,7 @@ void TestMeterModel::loadingSkipsTrackingAndRepaint()
     QCOMPARE(m->PeakMax()->value(), 0.0);
     QCOMPARE(fired, 0);
     QCOMPARE(m->paintCount(), painted);
-    m->EndLoad();
+    m->endLoad();
     QVERIFY(!m->isLoading());
 }
 

@@ -38,7 +38,7 @@ bool isTick(QRgb p)
 // that what is left is the scale.
 void setUpScale(TestMeter &m, int w, int h, TVrPosition position)
 {
-    m.BeginLoad();
+    m.beginLoad();
     m.setGeometry(0, 0, w, h);
     m.setColor(clBlack);
     QFont font(QStringLiteral("Arial"));
@@ -56,7 +56,7 @@ void setUpScale(TestMeter &m, int w, int h, TVrPosition position)
     m.setShowRegions(false);
     for (TVrLiniarIndicator *i : {m.SetPoint(), m.PeakMin(), m.PeakMax(), m.Value()})
         i->setVisible(false);
-    m.EndLoad();
+    m.endLoad();
 }
 
 // Rows (vertical meter) in which column x holds a tick pixel.
@@ -482,10 +482,10 @@ void TestMeterPaint::decibelMeter()
     TestMeter m(&owner);
     setUpScale(m, 146, 425, voBefore);
     m.Paint();
-    QCOMPARE(m.MeterLeft(), 73);
-    QCOMPARE(m.MeterWidth(), 8);
-    QCOMPARE(m.MeterTop(), 32);
-    QCOMPARE(m.MeterHeight(), 361);
+    QCOMPARE(m.meterRect().left(), 73);
+    QCOMPARE(m.meterRect().width(), 8);
+    QCOMPARE(m.meterRect().top(), 32);
+    QCOMPARE(m.meterRect().height(), 361);
     const QImage img = m.image();
     QCOMPARE(img.size(), QSize(146, 425));
     QCOMPARE(img.format(), QImage::Format_RGB32);
@@ -539,7 +539,7 @@ void TestMeterPaint::powerMeter()
     m.Scale()->setSmallStep(2);
     m.Scale()->setFormatText(QStringLiteral("%s W"));
     m.Paint();
-    QCOMPARE(m.MeterLeft(), 61);
+    QCOMPARE(m.meterRect().left(), 61);
     const QImage img = m.image();
     QCOMPARE(tickRows(img, 69).size(), 393 - 32 + 1);
     // Big ticks run from the axis leftwards to column 56, end excluded at 55.
@@ -724,9 +724,9 @@ void TestMeterPaint::horizontalMeter()
     m.Scale()->setStep(20);
     m.Scale()->setSmallStep(10);
     m.Paint();
-    QCOMPARE(m.MeterLeft(), 20);
-    QCOMPARE(m.MeterWidth(), 190);
-    QCOMPARE(m.MeterTop(), 45 - 8);
+    QCOMPARE(m.meterRect().left(), 20);
+    QCOMPARE(m.meterRect().width(), 190);
+    QCOMPARE(m.meterRect().top(), 45 - 8);
     const QImage img = m.image();
     // Axis on row 45 from column 20 to 209, the Max end tick on 210.
     for (int x = 20; x <= 210; ++x)
@@ -870,7 +870,7 @@ void TestMeterPaint::regions()
     m.Region1()->setToValue(to);
     m.Paint();
     const QImage img = m.image();
-    const int across0 = horizontal ? m.MeterTop() : m.MeterLeft();
+    const int across0 = horizontal ? m.meterRect().top() : m.meterRect().left();
     for (int along = 0; along < 425; ++along) {
         for (int across = across0 - 1; across <= across0 + 8; ++across) {
             const QRgb p = horizontal ? img.pixel(along, across) : img.pixel(across, along);

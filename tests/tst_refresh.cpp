@@ -1,7 +1,7 @@
 // How the main window refreshes its display on an input change: each meter shows one finished
 // picture per change, identical to what writing every setting on its own shows, and nothing that
 // did not change is redone.
-#include "app/LogWriter.h"
+#include "widgets/LogWriter.h"
 #include "app/frmMain.h"
 #include "core/Fonts.h"
 #include "core/LogContent.h"
@@ -128,7 +128,7 @@ void tst_Refresh::meterGroup()
     m->Value()->setValue(change ? 95 : 90);
     m->Region1()->setToValue(change ? 95 : m->Region1()->toValue());
     for (int i = 0; i < depth; ++i) {
-        m->EndUpdateIfChanged();
+        m->endUpdateIfChanged();
         if (i < depth - 1)
             QCOMPARE(m->paintCount(), before); // only the outermost bracket paints
     }

@@ -1,5 +1,6 @@
 #include "widgets/RichLogAccessible.h"
 
+#include "core/AccessibleFactory.h"
 #include "widgets/RichLog.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -207,11 +208,7 @@ QAccessibleInterface *richLogAccessibleFactory(const QString &, QObject *object)
 
 void installRichLogAccessibility()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(richLogAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    installAccessibleFactory(richLogAccessibleFactory);
 }
 
 } // namespace wtd

@@ -1,5 +1,7 @@
 #include "widgets/SpinnerPair.h"
 
+#include "core/AccessibleFactory.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QHash>
@@ -187,11 +189,7 @@ SpinnerPair::SpinnerPair(QWidget *parent)
     : QWidget(parent)
     , m_timer(std::make_unique<QtRepeatTimer>())
 {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(spinnerPairAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(factoryInstalled);
+    installAccessibleFactory(spinnerPairAccessibleFactory);
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true);
 }

@@ -1,5 +1,6 @@
 #include "widgets/TrackBar.h"
 
+#include "core/AccessibleFactory.h"
 #include "widgets/AccessibleEvents.h"
 
 #include <QAccessible>
@@ -108,11 +109,7 @@ QAccessibleInterface *trackBarAccessibleFactory(const QString &, QObject *object
 TrackBar::TrackBar(QWidget *parent)
     : QWidget(parent)
 {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(trackBarAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(factoryInstalled);
+    installAccessibleFactory(trackBarAccessibleFactory);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }

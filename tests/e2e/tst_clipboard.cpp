@@ -1,8 +1,8 @@
 #include "app/LogClipboard.h"
-#include "app/LogWriter.h"
 #include "core/Fonts.h"
 #include "core/Levels.h"
 #include "core/LogContent.h"
+#include "widgets/LogWriter.h"
 #include "widgets/RichLog.h"
 
 #include <QClipboard>

@@ -1,4 +1,4 @@
-#include "app/LogWriter.h"
+#include "widgets/LogWriter.h"
 
 #include "widgets/RichLog.h"
 
