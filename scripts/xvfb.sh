@@ -41,12 +41,14 @@ wait_for_window() {
 }
 
 # start_openbox DIR: starts openbox as Debian ships it (no user configuration; its files go to
-# DIR) on $DISPLAY, sets wm_pid and returns once the manager has announced itself.
+# DIR) on $DISPLAY, sets wm_pid and returns once the manager has announced itself (30 s at most:
+# a loaded machine is slow to start it).
 start_openbox() {
     XDG_CONFIG_HOME="$1" HOME="$1" openbox >"$1/openbox.log" 2>&1 &
     wm_pid=$!
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        kill -0 "$wm_pid" 2>/dev/null || return 1
         sleep 0.1
     done
     return 1

@@ -9,7 +9,8 @@ for tool in orca speech-dispatcher espeak-ng dbus-run-session Xvfb openbox xdoto
     command -v "$tool" >/dev/null || { echo "FAIL: needs $tool (scripts/deps.sh)"; exit 1; }
 done
 out=$(mktemp)
-trap 'rm -f "$out"' EXIT
+err=$(mktemp)
+trap 'rm -f "$out" "$err"' EXIT
 
 # Start at 10 W, 90 dB, 2 m, the power slider focused. The distance spinner's up button is at
 # (528, 475) in the client area, 19 x 23 pixels; the power slider's thumb sits at x 32, at y 465
@@ -21,9 +22,11 @@ trap 'rm -f "$out"' EXIT
     mark:zero shift+Tab shift+Tab Home \
     mark:drag drag:32,465,32,245 \
     mark:about F10 Left Up Return sleep:1 \
-    mark:end >"$out" 2>/dev/null
+    mark:end >"$out" 2>"$err"
 status=0
 cat "$out"
+# The harness's own complaints (Orca or the window did not start), without the session bus's.
+grep -v '^dbus-daemon' "$err" || true
 
 # The utterances between two marks.
 between() { sed -n "/^== $1\$/,/^== $2\$/p" "$out"; }
