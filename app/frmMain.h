@@ -1,9 +1,9 @@
 #pragma once
 
-#include "widgets/LogWriter.h"
 #include "core/Inputs.h"
 #include "core/Levels.h"
 #include "core/LogContent.h"
+#include "widgets/LogWriter.h"
 
 #include <QMainWindow>
 

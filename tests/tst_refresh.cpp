@@ -1,11 +1,11 @@
 // How the main window refreshes its display on an input change: each meter shows one finished
 // picture per change, identical to what writing every setting on its own shows, and nothing that
 // did not change is redone.
-#include "widgets/LogWriter.h"
 #include "app/frmMain.h"
 #include "core/Fonts.h"
 #include "core/LogContent.h"
 #include "meter/vrLineMeter.h"
+#include "widgets/LogWriter.h"
 #include "widgets/RichLog.h"
 #include "widgets/SpinnerPair.h"
 #include "widgets/TrackBar.h"
