@@ -1,57 +1,34 @@
+// The main window's handlers: what each input change, click, dialog and menu command does to the
+// levels, the labels, the meters and the log. The window is built in frmMainBuild.cpp.
 #include "app/frmMain.h"
 
-#include "app/Accessibility.h"
-#include "app/AppIcon.h"
+#include "app/Caption.h"
 #include "app/LogClipboard.h"
-#include "app/MenuBarKey.h"
-#include "app/WindowHints.h"
 #include "app/frmAbout.h"
-#include "core/Colors.h"
 #include "core/DisplayTexts.h"
-#include "core/Fonts.h"
 #include "core/Format.h"
 #include "core/Inputs.h"
 #include "core/LogContent.h"
 #include "core/NumberParse.h"
 #include "meter/vrLineMeter.h"
 #include "widgets/LogWriter.h"
-#include "widgets/Palette.h"
-#include "widgets/RadioButton.h"
 #include "widgets/RichLog.h"
-#include "widgets/SpinnerPair.h"
 #include "widgets/TrackBar.h"
 
-#include <QApplication>
-#include <QEvent>
 #include <QInputDialog>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLayout>
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QRadioButton>
 
-#include <iterator>
 #include <memory>
 
 namespace wtd {
 
 namespace {
 
-const QString kCredits = QStringLiteral("loudspeaker SPL calculator by the WattsToDecibels team");
-const QChar kCR = u'\r';
 // The longest value text read: what a line edit holds by default. The dialog's field holds one
 // character more, so that a longer paste is seen and refused rather than read cut.
 constexpr qsizetype kMaxDialogText = 32767;
-
-// A carriage return in a caption is a line break on screen. The same text is not set again.
-void setCaption(QLabel *label, const QString &caption)
-{
-    QString text = caption;
-    text.replace(kCR, u'\n');
-    if (text != label->text())
-        label->setText(text);
-}
 
 // One meter's writes as a group: the meter's repaints wait for the end of the group, which paints
 // it once if any write changed it. Groups nest; only the outermost one paints.
@@ -76,430 +53,7 @@ private:
     TvrLineMeter *m_meter;
 };
 
-QLabel *makeLabel(QWidget *parent, const char *name, QRect geometry, const QString &caption)
-{
-    auto *l = new QLabel(parent);
-    l->setObjectName(QLatin1String(name));
-    l->setGeometry(geometry);
-    l->setTextFormat(Qt::PlainText);
-    setCaption(l, caption);
-    return l;
-}
-
-QLabel *makeDescription(QWidget *parent, const char *name, QRect geometry, const QString &caption)
-{
-    QLabel *l = makeLabel(parent, name, geometry, caption);
-    l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    return l;
-}
-
-QLabel *makeValueLabel(QWidget *parent, const char *name, QRect geometry, const QString &caption,
-                       TColor text, TColor background)
-{
-    QLabel *l = makeLabel(parent, name, geometry, caption);
-    l->setAlignment(Qt::AlignCenter);
-    l->setFont(layoutFont(QStringLiteral("Courier New"), 21, true));
-    setColors(l, text, background);
-    return l;
-}
-
-QLabel *makeValueLabel(QWidget *parent, const InputColumn &c)
-{
-    return makeValueLabel(parent, c.valueLabelName, c.valueLabelGeometry,
-                          c.valueLabelCaption.toString(), c.valueColor, c.valueBackground);
-}
-
-QLabel *makeDescription(QWidget *parent, const InputColumn &c)
-{
-    return makeDescription(parent, c.descriptionName, c.descriptionGeometry,
-                           c.descriptionCaption.toString());
-}
-
-TrackBar *makeSlider(QWidget *parent, const InputColumn &c)
-{
-    auto *t = new TrackBar(parent);
-    t->setObjectName(QLatin1String(c.sliderName));
-    t->setGeometry(c.sliderGeometry);
-    t->setFont(layoutFont(QStringLiteral("Tahoma"), 11));
-    t->setMaximum(c.maximum);
-    t->setMinimum(c.minimum);
-    t->setStep(c.step);
-    t->setPosition(c.position);
-    t->setSnapToTickMarks(true);
-    t->setSnapMargin(c.snapMargin);
-    t->setValueFormat(c.valueFormat.toString());
-    t->setTickMarkSize(c.tickMarkSize);
-    t->setTickMarkColor(c.tickMarkColor);
-    return t;
-}
-
-SpinnerPair *makeSpinner(QWidget *parent, const InputColumn &c)
-{
-    auto *s = new SpinnerPair(parent);
-    s->setObjectName(QLatin1String(c.spinnerName));
-    s->setGeometry(QRect(c.spinnerAt, QSize(19, 47)));
-    s->setPaletteLow(clGreen);
-    s->setPaletteHigh(clLime);
-    s->setBackgroundColor(clBlack);
-    s->setFocusPolicy(Qt::NoFocus);
-    return s;
-}
-
-TvrLineMeter *makeMeter(QWidget *parent, const char *name)
-{
-    auto *m = new TvrLineMeter(parent);
-    m->setObjectName(QLatin1String(name));
-    return m;
-}
-
-QRadioButton *makeRangeButton(QWidget *parent, const PowerRangeRow &range)
-{
-    auto *r = new RadioButton(range.caption.toString(), parent);
-    r->setObjectName(QLatin1String(range.buttonName));
-    r->setGeometry(QRect(range.buttonAt, QSize(57, 20)));
-    r->setFont(layoutFont(QStringLiteral("Tahoma"), 11));
-    setColors(r, clSilver, std::nullopt);
-    r->setAutoFillBackground(false); // shows the black shape behind it
-    return r;
-}
-
-struct IndicatorSetting
-{
-    double value;
-    TvrIndicatorShape shape;
-    TColor color;
-    bool visible;
-};
-
-void applyIndicator(TVrLiniarIndicator *i, const IndicatorSetting &s)
-{
-    i->setValue(s.value);
-    i->setShape(s.shape);
-    i->setColor(s.color);
-    i->setVisible(s.visible);
-}
-
-void applyRegion(TvrRegion *r, TColor color, double from, double to, bool visible = true)
-{
-    r->setColor(color);
-    r->setFromValue(from);
-    r->setToValue(to);
-    r->setVisible(visible);
-}
-
-// The description's handler of each input column's events, by column.
-struct ColumnHandlers
-{
-    void (TForm1::*positionChanging)(double);
-    void (TForm1::*upClick)();
-    void (TForm1::*downClick)();
-    void (TForm1::*dblClick)();
-};
-const ColumnHandlers kHandlers[] = {
-    {&TForm1::tbElecPowerPositionChanging, &TForm1::VrSpinner1UpClick, &TForm1::VrSpinner1DownClick,
-     &TForm1::lblElecPowerDblClick},
-    {&TForm1::tbSpeakerSensitvityPositionChanging, &TForm1::VrSpinner2UpClick,
-     &TForm1::VrSpinner2DownClick, &TForm1::lblSpeakerSensitvityDblClick},
-    {&TForm1::tbDistancePositionChanging, &TForm1::VrSpinner3UpClick, &TForm1::VrSpinner3DownClick,
-     &TForm1::lblDistanceDblClick},
-};
-static_assert(std::size(kHandlers) == kInputCount, "one row of handlers per input");
-
 } // namespace
-
-TForm1::TForm1(QWidget *parent)
-    : QMainWindow(parent)
-{
-    setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("WattsToDecibels - ") + kCredits);
-    setWindowIcon(applicationIcon());
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
-                   | Qt::MSWindowsFixedSizeDialogHint);
-    keepWindowHints(this, TitleButtons::MenuMinimiseClose);
-    setFont(layoutFont(QStringLiteral("Tahoma"), 11));
-
-    m_inputQuery = [this](const QString &title, const QString &prompt,
-                          const QString &initial) -> std::optional<QString> {
-        QInputDialog dialog(this);
-        dialog.setWindowTitle(title);
-        dialog.setLabelText(prompt);
-        dialog.setTextValue(initial);
-        if (auto *edit = dialog.findChild<QLineEdit *>())
-            edit->setMaxLength(int(kMaxDialogText) + 1);
-        if (dialog.exec() != QDialog::Accepted)
-            return std::nullopt;
-        return dialog.textValue();
-    };
-
-    buildLayout();
-    buildMeters();
-    buildMenus();
-    addMenuBarKey(this);
-    connectEvents();
-    FormCreate();
-    setAccessibleTexts(*this);
-}
-
-TForm1::~TForm1() = default;
-
-void TForm1::setInputQuery(InputQuery query)
-{
-    m_inputQuery = std::move(query);
-}
-
-void TForm1::buildLayout()
-{
-    auto *client = new QWidget(this);
-    client->setObjectName(QStringLiteral("client"));
-    client->setFixedSize(818, 642);
-    client->setBackgroundRole(QPalette::Button); // the button-face color
-    client->setAutoFillBackground(true);
-    setCentralWidget(client);
-
-    // The columns in the layout's order, which is also the stacking order where controls overlap
-    // by a pixel or two: each meter lies over the slider before it and under the value label after.
-    const InputColumn &power = inputColumn(Input::Power);
-    Label4 = makeDescription(client, power);
-    tbElecPower = makeSlider(client, power);
-    vrScalePower = makeMeter(client, "vrScalePower");
-    VrSpinner1 = makeSpinner(client, power);
-    Shape1 = new QWidget(client);
-    Shape1->setObjectName(QStringLiteral("Shape1"));
-    Shape1->setGeometry(35, 471, 68, 51);
-    setColors(Shape1, clBlack, clBlack);
-    rbElecPower100W = makeRangeButton(client, powerRange(PowerRange::W100));
-    rbElecPower1000W = makeRangeButton(client, powerRange(PowerRange::W1000));
-    rangeButton(powerRanges().front().range)->setChecked(true);
-    lblElecPower = makeValueLabel(client, power);
-
-    const InputColumn &sensitivity = inputColumn(Input::Sensitivity);
-    Label5 = makeDescription(client, sensitivity);
-    tbSpeakerSensitvity = makeSlider(client, sensitivity);
-    VrSpinner2 = makeSpinner(client, sensitivity);
-    lblSpeakerSensitvity = makeValueLabel(client, sensitivity);
-
-    // Level at 1 m.
-    lblSPL_1W_1m_desc =
-        makeDescription(client, "lblSPL_1W_1m_desc", {377, 16, 146, 26},
-                        QStringLiteral("Sound Pressure Level at 1 m\r(dB SPL / 1 m)"));
-    vrScaleSPL_1m = makeMeter(client, "vrScaleSPL_1m");
-    lblSPL_1W_1m = makeValueLabel(client, "lblSPL_1W_1m", {377, 480, 146, 42},
-                                  QStringLiteral("100 dBSPL"), clAqua, 0x202020);
-
-    const InputColumn &distance = inputColumn(Input::Distance);
-    lblDistance_desc = makeDescription(client, distance);
-    tbDistance = makeSlider(client, distance);
-    VrSpinner3 = makeSpinner(client, distance);
-    lblDistance = makeValueLabel(client, distance);
-
-    // Level at the distance.
-    lblSPL_1W_Xm_desc =
-        makeDescription(client, "lblSPL_1W_Xm_desc", {656, 16, 146, 26},
-                        QStringLiteral("Sound Pressure Level at SD\r(dB SPL / 2 m)"));
-    vrScaleSPL_Xm = makeMeter(client, "vrScaleSPL_Xm");
-    lblSPL_1W_Xm = makeValueLabel(client, "lblSPL_1W_Xm", {656, 479, 146, 43},
-                                  QStringLiteral("100 dBSPL"), clAqua, 0x202020);
-
-    m_columns = {{{tbElecPower, VrSpinner1, lblElecPower, Label4},
-                  {tbSpeakerSensitvity, VrSpinner2, lblSpeakerSensitvity, Label5},
-                  {tbDistance, VrSpinner3, lblDistance, lblDistance_desc}}};
-
-    // The results log.
-    reLog = new RichLog(client);
-    reLog->setObjectName(QStringLiteral("reLog"));
-    reLog->setGeometry(16, 536, 785, 89);
-    reLog->setFont(layoutFont(QStringView(kLogFontFamily).toString(), kLogFontPixels));
-    reLog->setDefaultTextColor(clBlack);
-    reLog->setBackgroundColor(kLogBackground);
-    reLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    reLog->viewport()->setCursor(Qt::IBeamCursor);
-    reLog->setFocusPolicy(Qt::StrongFocus);
-    reLog->setTabChangesFocus(true);
-    reLog->setReadOnly(false);
-
-    // Z order: the overlapping spinners lie over their value labels, the radio buttons over the
-    // shape.
-    VrSpinner2->raise();
-    VrSpinner3->raise();
-    rbElecPower100W->raise();
-    rbElecPower1000W->raise();
-
-    // Tab order: the three sliders, the log, then the checked range button.
-    setTabOrder(tbElecPower, tbSpeakerSensitvity);
-    setTabOrder(tbSpeakerSensitvity, tbDistance);
-    setTabOrder(tbDistance, reLog);
-    setTabOrder(reLog, rbElecPower100W);
-    setTabOrder(rbElecPower100W, rbElecPower1000W);
-    updateRangeTabStops();
-
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
-}
-
-void TForm1::buildMeters()
-{
-    struct MeterSetting
-    {
-        TvrLineMeter *meter;
-        QRect geometry;
-        QString caption;
-        TColor fontColor;
-        QString formatText;
-        std::optional<double> min;
-        double max;
-        std::optional<TVrPosition> position;
-        double step, smallStep;
-        TColor region1Color;
-        double region1To, region2To, region3From; // Region2 starts where Region1 ends
-        IndicatorSetting setPoint, peakMin, peakMax, value;
-    };
-    // clang-format off
-    const MeterSetting settings[] = {
-        {vrScalePower, {103, 56, 138, 425}, QStringLiteral("Elec Power"), clLime,
-         QStringLiteral("%s W"), std::nullopt, 100, std::nullopt, 10, 2,
-         clLime, 100, 1000, 350.0 / 3,
-         {100.0 / 3, voBitmap, clBlue, false}, {0, voLine, clLime, true},
-         {100, voLine, clLime, true}, {100, voLine, clAqua, true}},
-        {vrScaleSPL_1m, {377, 56, 146, 425}, QStringLiteral("dB SPL / 1 m"), clAqua,
-         QStringLiteral("%s dB"), 40, 130, voBefore, 10, 2.5,
-         clLime, 100, 130, 130,
-         {80, voTriangle, clLime, false}, {0, voLine, clLime, false},
-         {100, voLine, clAqua, true}, {100, voLine, clYellow, true}},
-        {vrScaleSPL_Xm, {656, 56, 146, 425}, QStringLiteral("dB SPL / 5 m"), clAqua,
-         QStringLiteral("%s dB"), 40, 130, voBefore, 10, 2.5,
-         clLime, 94, 130, 130,
-         {100, voLine, clYellow, true}, {0, voLine, clLime, false},
-         {100, voLine, clLime, true}, {94, voLine, clAqua, true}},
-    };
-    // clang-format on
-    for (const MeterSetting &s : settings) {
-        TvrLineMeter *m = s.meter;
-        m->beginLoad();
-        m->setGeometry(s.geometry);
-        m->setCaption(s.caption);
-        m->setShowCaption(true);
-        m->setColor(clBlack);
-        m->setFont(layoutFont(QStringLiteral("Arial"), 13));
-        m->setFontColor(s.fontColor);
-        m->setTransparent(false);
-        TvrLineMeterScale *scale = m->Scale();
-        scale->setColor(clGreen);
-        scale->setFormatText(s.formatText);
-        scale->setMax(s.max);
-        if (s.min)
-            scale->setMin(*s.min);
-        if (s.position)
-            scale->setPosition(*s.position);
-        scale->setOffset(32);
-        scale->setStep(s.step);
-        scale->setSmallStep(s.smallStep);
-        scale->setHeightMax(14);
-        scale->setHeightMin(8);
-        applyRegion(m->Region1(), s.region1Color, 0, s.region1To);
-        applyRegion(m->Region2(), clBlack, s.region1To, s.region2To);
-        applyRegion(m->Region3(), clRed, s.region3From, 150, false);
-        applyIndicator(m->SetPoint(), s.setPoint);
-        applyIndicator(m->PeakMin(), s.peakMin);
-        applyIndicator(m->PeakMax(), s.peakMax);
-        applyIndicator(m->Value(), s.value);
-        m->endLoad();
-    }
-}
-
-void TForm1::buildMenus()
-{
-    auto makeAction = [this](const char *name, const QString &caption) {
-        auto *a = new QAction(caption, this);
-        a->setObjectName(QLatin1String(name));
-        return a;
-    };
-    ActFileSave = makeAction("ActFileSave", QStringLiteral("Save log text as..."));
-    ActEditCopyRTF = makeAction("ActEditCopyRTF", QStringLiteral("Copy log text (RTF)"));
-    ActEditCopyRaw = makeAction("ActEditCopyRaw", QStringLiteral("Copy log text (B/W)"));
-    ActHelpAbout = makeAction("ActHelpAbout", QStringLiteral("About..."));
-    ActHelpHelp = makeAction("ActHelpHelp", QStringLiteral("Help..."));
-    ActAppClose = makeAction("ActAppClose", QStringLiteral("Exit"));
-    // Actions without a handler stay disabled.
-    ActFileSave->setEnabled(false);
-    ActHelpHelp->setEnabled(false);
-
-    QMenuBar *bar = menuBar();
-    bar->setObjectName(QStringLiteral("MainMenu1"));
-    QMenu *file = bar->addMenu(QStringLiteral("File"));
-    file->setObjectName(QStringLiteral("Fichier1"));
-    file->addAction(ActFileSave);
-    file->addSeparator()->setObjectName(QStringLiteral("N2"));
-    file->addAction(ActAppClose);
-    QMenu *edit = bar->addMenu(QStringLiteral("Edit"));
-    edit->setObjectName(QStringLiteral("Edit1"));
-    edit->addAction(ActEditCopyRTF);
-    edit->addAction(ActEditCopyRaw);
-    QMenu *help = bar->addMenu(QStringLiteral("Help"));
-    help->setObjectName(QStringLiteral("Aide1"));
-    help->addAction(ActHelpHelp);
-    help->addSeparator()->setObjectName(QStringLiteral("N1"));
-    help->addAction(ActHelpAbout);
-}
-
-void TForm1::connectEvents()
-{
-    // The button that becomes checked runs the handler; the one unchecked by it stays silent.
-    for (QRadioButton *button : {rbElecPower100W, rbElecPower1000W}) {
-        connect(button, &QRadioButton::toggled, this, [this](bool checked) {
-            updateRangeTabStops();
-            if (checked)
-                rbElecPower100WClick();
-        });
-    }
-    for (const InputColumn &c : inputColumns()) {
-        const ColumnHandlers &h = kHandlers[std::size_t(c.input)];
-        const Controls &controls = m_columns[std::size_t(c.input)];
-        connect(controls.slider, &TrackBar::positionChanging, this, h.positionChanging);
-        connect(controls.slider, &TrackBar::positionChanged, this, h.positionChanging);
-        connect(controls.spinner, &SpinnerPair::upClick, this, h.upClick);
-        connect(controls.spinner, &SpinnerPair::downClick, this, h.downClick);
-        controls.valueLabel->installEventFilter(this);
-        // Return, Enter or F2 on a focused slider opens its value dialog, as a double-click on
-        // its value label does: the keyboard reaches every value.
-        controls.slider->installEventFilter(this);
-    }
-
-    connect(ActEditCopyRTF, &QAction::triggered, this, &TForm1::ActEditCopyRTFExecute);
-    connect(ActEditCopyRaw, &QAction::triggered, this, &TForm1::ActEditCopyRawExecute);
-    connect(ActHelpAbout, &QAction::triggered, this, &TForm1::ActHelpAboutExecute);
-    connect(ActAppClose, &QAction::triggered, this, &TForm1::ActAppCloseExecute);
-}
-
-bool TForm1::eventFilter(QObject *watched, QEvent *event)
-{
-    bool opens = false;
-    if (event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
-        opens = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter
-                 || key->key() == Qt::Key_F2)
-            && mods == Qt::NoModifier && !key->isAutoRepeat();
-    }
-    const bool doubleClick = event->type() == QEvent::MouseButtonDblClick;
-    if (opens || doubleClick) {
-        for (const InputColumn &c : inputColumns()) {
-            const Controls &controls = m_columns[std::size_t(c.input)];
-            if (watched
-                == (opens ? static_cast<QObject *>(controls.slider) : controls.valueLabel)) {
-                (this->*kHandlers[std::size_t(c.input)].dblClick)();
-                return true;
-            }
-        }
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
-// A range button is a tab stop exactly while it is checked; either takes the focus when clicked.
-void TForm1::updateRangeTabStops()
-{
-    for (QRadioButton *button : {rbElecPower100W, rbElecPower1000W})
-        button->setFocusPolicy(button->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
-}
 
 void TForm1::FormCreate()
 {
@@ -641,6 +195,20 @@ void TForm1::VrSpinner3UpClick()
 void TForm1::VrSpinner3DownClick()
 {
     stepInput(Input::Distance, false);
+}
+
+std::optional<QString> TForm1::askText(const QString &title, const QString &prompt,
+                                       const QString &initial)
+{
+    QInputDialog dialog(this);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(initial);
+    if (auto *edit = dialog.findChild<QLineEdit *>())
+        edit->setMaxLength(int(kMaxDialogText) + 1);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
 }
 
 void TForm1::askValue(Input input)

@@ -124,6 +124,9 @@ private:
     // One spinner click on an input's column, and its value dialog.
     void stepInput(Input input, bool up);
     void askValue(Input input);
+    // The modal text-input dialog the window asks with unless a test replaced it.
+    std::optional<QString> askText(const QString &title, const QString &prompt,
+                                   const QString &initial);
     void updateRangeTabStops();
 
     // An input column's controls, by Input.
