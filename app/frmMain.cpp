@@ -84,17 +84,35 @@ void TForm1::rbElecPower100WClick()
     UpdateValues();
 }
 
+// A slider reports a move twice (while it changes and once it has changed) and a key press
+// before its position moves: a report that finds the inputs the levels were made from, and the
+// log as written, changes nothing and is not worked through again. (A log the user edited is
+// written again on any report.)
+bool TForm1::inputsChanged() const
+{
+    if (reLog->isTouched())
+        return true;
+    for (const InputColumn &c : inputColumns()) {
+        if (m_columns[std::size_t(c.input)].slider->position() != m_levels.*c.level)
+            return true;
+    }
+    return false;
+}
+
 void TForm1::tbElecPowerPositionChanging(double)
 {
-    UpdateValues();
+    if (inputsChanged())
+        UpdateValues();
 }
 void TForm1::tbSpeakerSensitvityPositionChanging(double)
 {
-    UpdateValues();
+    if (inputsChanged())
+        UpdateValues();
 }
 void TForm1::tbDistancePositionChanging(double)
 {
-    UpdateValues();
+    if (inputsChanged())
+        UpdateValues();
 }
 
 void TForm1::UpdateValues()

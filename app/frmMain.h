@@ -128,6 +128,9 @@ private:
     std::optional<QString> askText(const QString &title, const QString &prompt,
                                    const QString &initial);
     void updateRangeTabStops();
+    // Whether a slider's position differs from the input the shown levels were computed from, or
+    // the log may differ from what was written.
+    bool inputsChanged() const;
 
     // An input column's controls, by Input.
     struct Controls

@@ -15,6 +15,7 @@
 #include "widgets/RadioButton.h"
 #include "widgets/RichLog.h"
 #include "widgets/SpinnerPair.h"
+#include "widgets/TextLabel.h"
 #include "widgets/TrackBar.h"
 
 #include <QAction>
@@ -35,7 +36,7 @@ const QString kCredits = QStringLiteral("loudspeaker SPL calculator by the Watts
 
 QLabel *makeLabel(QWidget *parent, const char *name, QRect geometry, const QString &caption)
 {
-    auto *l = new QLabel(parent);
+    auto *l = new TextLabel(parent);
     l->setObjectName(QLatin1String(name));
     l->setGeometry(geometry);
     l->setTextFormat(Qt::PlainText);

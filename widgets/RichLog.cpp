@@ -7,11 +7,13 @@
 #include <QAbstractTextDocumentLayout>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QMap>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -141,6 +143,16 @@ RichLog::RichLog(QWidget *parent)
     setBackgroundColor(m_backgroundColor);
     const auto touch = [this] { m_touched = true; };
     connect(document(), &QTextDocument::contentsChanged, this, touch);
+    // Each changed line keeps its shaped glyphs from its layout to its paints: without this, Qt
+    // shapes a line's text again on every paint. The signal comes before the layout.
+    connect(document(), &QTextDocument::contentsChange, this, [this](int from, int, int added) {
+        const QTextBlock last = document()->findBlock(from + added);
+        for (QTextBlock b = document()->findBlock(from); b.isValid(); b = b.next()) {
+            b.layout()->setCacheEnabled(true);
+            if (b == last)
+                break;
+        }
+    });
     connect(this, &QTextEdit::cursorPositionChanged, this, touch);
     connect(this, &QTextEdit::selectionChanged, this, touch);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, touch);
@@ -242,25 +254,117 @@ int RichLog::endPosition() const
     return endCursor().position();
 }
 
+namespace {
+
+// Where one run sits on screen: its line and the horizontal extent of its text.
+struct RunPlace
+{
+    int block = -1;
+    int line = -1;
+    qreal left = 0, right = 0;
+};
+
+RunPlace placeOf(const QTextDocument *doc, int start, int end)
+{
+    const QTextBlock b = doc->findBlock(start);
+    const QTextLayout *layout = b.layout();
+    if (!b.isValid() || !layout || layout->lineCount() == 0 || end > b.position() + b.length() - 1)
+        return {};
+    const QTextLine line = layout->lineForTextPosition(start - b.position());
+    if (!line.isValid() || end - b.position() > line.textStart() + line.textLength())
+        return {};
+    const qreal a = line.cursorToX(start - b.position()), z = line.cursorToX(end - b.position());
+    return {b.blockNumber(), line.lineNumber(), std::min(a, z), std::max(a, z)};
+}
+
+// The lines of a paragraph as laid out: their count and their rectangles.
+QList<QRectF> lineRects(const QTextBlock &b)
+{
+    QList<QRectF> rects;
+    const QTextLayout *layout = b.layout();
+    for (int i = 0; layout && i < layout->lineCount(); ++i)
+        rects.append(layout->lineAt(i).rect().translated(layout->position()));
+    return rects;
+}
+
+} // namespace
+
 void RichLog::replaceRuns(const QList<RunText> &runs)
 {
     if (runs.isEmpty())
         return;
-    const bool undo = document()->isUndoRedoEnabled();
-    document()->setUndoRedoEnabled(false);
-    QTextCursor c(document());
-    c.beginEditBlock();
     // The last first, so that each start is still where the caller found it.
     QList<RunText> order = runs;
     std::sort(order.begin(), order.end(),
               [](const RunText &a, const RunText &b) { return a.start > b.start; });
+
+    // Where each run was, so that only the changed text is painted again when nothing else moved.
+    QTextDocument *doc = document();
+    QAbstractTextDocumentLayout *layout = doc->documentLayout();
+    const QSizeF sizeBefore = layout->documentSize();
+    QList<RunPlace> before;
+    QMap<int, QList<QRectF>> linesBefore;
+    bool narrow = !isUpdating() && viewport()->updatesEnabled();
     for (const RunText &r : std::as_const(order)) {
-        c.setPosition(r.start);
-        c.setPosition(r.start + r.length, QTextCursor::KeepAnchor);
-        c.insertText(r.text, runFormat(r.color));
+        const RunPlace place = placeOf(doc, r.start, r.start + r.length);
+        narrow = narrow && place.block >= 0;
+        if (!narrow)
+            break;
+        before.append(place);
+        if (!linesBefore.contains(place.block))
+            linesBefore.insert(place.block, lineRects(doc->findBlockByNumber(place.block)));
     }
-    c.endEditBlock();
-    document()->setUndoRedoEnabled(undo);
+
+    const bool undo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
+    {
+        // Qt repaints every changed paragraph whole; the narrow repaint below replaces that.
+        const QSignalBlocker quiet(narrow ? layout : nullptr);
+        QTextCursor c(doc);
+        c.beginEditBlock();
+        for (const RunText &r : std::as_const(order)) {
+            c.setPosition(r.start);
+            c.setPosition(r.start + r.length, QTextCursor::KeepAnchor);
+            c.insertText(r.text, runFormat(r.color));
+        }
+        c.endEditBlock();
+    }
+    doc->setUndoRedoEnabled(undo);
+    if (!narrow)
+        return;
+
+    // The runs' new places, the later ones shifted by the earlier ones' change of length.
+    QRegion dirty;
+    bool same = layout->documentSize() == sizeBefore;
+    for (auto it = linesBefore.cbegin(); same && it != linesBefore.cend(); ++it)
+        same = lineRects(doc->findBlockByNumber(it.key())) == it.value();
+    for (qsizetype i = 0; same && i < order.size(); ++i) {
+        int start = order[i].start;
+        for (qsizetype j = i + 1; j < order.size(); ++j) // the runs before it in the text
+            start += int(order[j].text.size()) - order[j].length;
+        const RunPlace now = placeOf(doc, start, start + int(order[i].text.size()));
+        const RunPlace &was = before[i];
+        same = now.block == was.block && now.line == was.line;
+        if (!same)
+            break;
+        const QTextBlock b = doc->findBlockByNumber(now.block);
+        const QRectF line = b.layout()->lineAt(now.line).rect().translated(b.layout()->position());
+        // Text after a run that changed width moves: the rest of the line is painted again.
+        const qreal right = now.right == was.right ? now.right : qreal(viewport()->width() + horizontalScrollBar()->value());
+        // Glyphs may reach a few pixels beyond their advance.
+        const QRectF area(QPointF(std::min(now.left, was.left) - 3, line.top()),
+                          QPointF(std::max(right, was.right) + 3, line.bottom()));
+        dirty += area.toAlignedRect().translated(-horizontalScrollBar()->value(),
+                                                 -verticalScrollBar()->value());
+    }
+    if (!same) {
+        // The change moved lines: what Qt would have done, all of it.
+        viewport()->update();
+        if (layout->documentSize() != sizeBefore)
+            Q_EMIT layout->documentSizeChanged(layout->documentSize());
+        return;
+    }
+    viewport()->update(dirty);
 }
 
 void RichLog::appendLineBreak()

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QLabel>
+#include <QTextLayout>
+
+namespace wtd {
+
+// A plain-text label that keeps its text laid out and shaped between paints. QLabel lays its text
+// out and shapes it again on every paint, which costs more than drawing it; this one does that
+// once per text and font, and paints the same pixels. Labels it cannot draw itself exactly as
+// QLabel does (rich text, a picture, a frame, a margin or indent, word wrap, a buddy, style
+// sheets, the disabled look) are painted by QLabel.
+class TextLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit TextLabel(QWidget *parent = nullptr);
+
+    // Whether the next paint takes the kept layout rather than QLabel's paint.
+    bool paintsItself() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    // As QLabel takes them: the direction of the text, and the alignment mirrored for it.
+    Qt::LayoutDirection textDirection() const;
+    int visualAlignment() const;
+    // The text laid out as QPainter::drawText lays it out, for the painter's font.
+    void layOut(const QFont &font, Qt::LayoutDirection direction, int rectHeight);
+
+    QTextLayout m_layout;
+    QString m_laidOutText;
+    QFont m_laidOutFont;
+    Qt::LayoutDirection m_laidOutDirection = Qt::LeftToRight;
+    int m_laidOutHeight = -1;
+    bool m_isLaidOut = false;
+    qreal m_textHeight = 0, m_textWidth = 0;
+};
+
+} // namespace wtd
