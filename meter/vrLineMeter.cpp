@@ -392,6 +392,45 @@ void fillRows(QImage &image, QRgb color, const QRect &area)
 // and ticks). A paint puts back the scale layer where the last paint drew bands and markers, the
 // first layer where the bands go, and draws the bands, the labels and ticks inside them, and the
 // markers: the same order, and so the same pixels, as drawing every step afresh.
+// Ticks are opaque pixels of the scale's colour: drawn once on a clear image, they are kept as
+// the runs they cover, and laid over the bands as DrawTicks would draw them there.
+void TvrLineMeter::collectTickRuns(const QSize &size, qreal ratio)
+{
+    m_tickRuns.clear();
+    QImage ticks(size, QImage::Format_ARGB32);
+    ticks.fill(Qt::transparent);
+    m_imageCanvas.setImage(&ticks, ratio);
+    DrawTicks();
+    for (int y = 0; y < ticks.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(ticks.constScanLine(y));
+        for (int x = 0; x < ticks.width();) {
+            if (qAlpha(row[x]) == 0) {
+                ++x;
+                continue;
+            }
+            int end = x + 1;
+            while (end < ticks.width() && row[end] == row[x])
+                ++end;
+            m_tickRuns.push_back({y, x, end, row[x]});
+            x = end;
+        }
+    }
+}
+
+void TvrLineMeter::overlayTicks(const QRect &area)
+{
+    for (const TickRun &run : m_tickRuns) {
+        if (run.y < area.top() || run.y > area.bottom())
+            continue;
+        const int left = std::max(run.left, area.left());
+        const int right = std::min(run.right, area.right() + 1);
+        if (left >= right)
+            continue;
+        auto *row = reinterpret_cast<QRgb *>(m_image.scanLine(run.y));
+        std::fill(row + left, row + right, run.color);
+    }
+}
+
 void TvrLineMeter::Paint()
 {
     ++m_paintCount;
@@ -453,6 +492,7 @@ void TvrLineMeter::Paint()
             DrawMaxLabel();
             DrawStepLabels();
             DrawTicks();
+            collectTickRuns(size, ratio);
         }
         // Rows left ... right of `area` from `layer` into the picture.
         const auto copyFrom = [this](const QImage &layer, const QRect &area) {
@@ -486,7 +526,7 @@ void TvrLineMeter::Paint()
             DrawMaxLabel();
             DrawStepLabels();
             // Outside the bands the ticks land on themselves.
-            DrawTicks();
+            overlayTicks(bands);
         }
         m_imageCanvas.resetTouched();
         DrawIndicators();

@@ -10,6 +10,8 @@
 #include <QFont>
 #include <QHash>
 #include <QImage>
+
+#include <vector>
 #include <QLocale>
 #include <QRect>
 #include <QString>
@@ -232,6 +234,15 @@ private:
     LayerKey m_layerKey;
     QImage m_underBands;     // background and caption
     QImage m_scaleLayer;     // and the labels and ticks over them
+    // The ticks' pixels as runs of one row, to lay over the bands without drawing the ticks again.
+    struct TickRun
+    {
+        int y, left, right; // device pixels, right exclusive
+        QRgb color;
+    };
+    std::vector<TickRun> m_tickRuns;
+    void collectTickRuns(const QSize &size, qreal ratio);
+    void overlayTicks(const QRect &area);
     QRect m_drawnOver;       // where the last paint drew over the scale layer
     int m_captionHeight = 0; // layout rows the caption in the layers covers
     QImage m_background;
