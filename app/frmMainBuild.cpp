@@ -81,12 +81,14 @@ TrackBar *makeSlider(QWidget *parent, const InputColumn &c)
     t->setMaximum(c.maximum);
     t->setMinimum(c.minimum);
     t->setStep(c.step);
-    t->setPosition(c.position);
-    t->setSnapToTickMarks(true);
-    t->setSnapMargin(c.snapMargin);
+    // The labels' look before the position: placing the thumb measures the labels, and measured
+    // in their final format they need no second measuring.
     t->setValueFormat(c.valueFormat.toString());
     t->setTickMarkSize(c.tickMarkSize);
     t->setTickMarkColor(c.tickMarkColor);
+    t->setPosition(c.position);
+    t->setSnapToTickMarks(true);
+    t->setSnapMargin(c.snapMargin);
     return t;
 }
 

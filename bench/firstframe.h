@@ -4,10 +4,12 @@
 // top-level window has been handled (painted and flushed to the window system) and the event loop
 // then has nothing left to do, prints "first-idle <CLOCK_REALTIME in ns>" on stdout and quits the
 // application. Under callgrind the counts up to that moment are dumped apart ("first idle"), so
-// the tear-down after it is not counted as start-up.
+// the tear-down after it is not counted as start-up. With WTD_PROBE_SMAPS set to a file name, the
+// process's memory map at that moment (/proc/self/smaps) is copied there.
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFile>
 #include <QTimer>
 #include <QWidget>
 
@@ -45,6 +47,11 @@ public:
                     return;
                 isStamped = true;
                 CALLGRIND_DUMP_STATS_AT("first idle");
+                if (const QString name = qEnvironmentVariable("WTD_PROBE_SMAPS"); !name.isEmpty()) {
+                    QFile in(QStringLiteral("/proc/self/smaps")), out(name);
+                    if (in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly))
+                        out.write(in.readAll()); // a /proc file has no size to copy by
+                }
                 timespec ts {};
                 clock_gettime(CLOCK_REALTIME, &ts);
                 std::printf("first-idle %lld\n",
