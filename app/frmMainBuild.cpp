@@ -56,7 +56,7 @@ QLabel *makeValueLabel(QWidget *parent, const char *name, QRect geometry, const 
 {
     QLabel *l = makeLabel(parent, name, geometry, caption);
     l->setAlignment(Qt::AlignCenter);
-    l->setFont(layoutFont(QStringLiteral("Courier New"), 21, true));
+    l->setFont(installedFont(QStringLiteral("Courier New"), 21, true));
     setColors(l, text, background);
     return l;
 }
@@ -78,16 +78,18 @@ TrackBar *makeSlider(QWidget *parent, const InputColumn &c)
     auto *t = new TrackBar(parent);
     t->setObjectName(QLatin1String(c.sliderName));
     t->setGeometry(c.sliderGeometry);
-    t->setFont(layoutFont(QStringLiteral("Tahoma"), 11));
+    t->setFont(installedFont(QStringLiteral("Tahoma"), 11));
     t->setMaximum(c.maximum);
     t->setMinimum(c.minimum);
     t->setStep(c.step);
-    t->setPosition(c.position);
-    t->setSnapToTickMarks(true);
-    t->setSnapMargin(c.snapMargin);
+    // The labels' look before the position: placing the thumb measures the labels, and measured
+    // in their final format they need no second measuring.
     t->setValueFormat(c.valueFormat.toString());
     t->setTickMarkSize(c.tickMarkSize);
     t->setTickMarkColor(c.tickMarkColor);
+    t->setPosition(c.position);
+    t->setSnapToTickMarks(true);
+    t->setSnapMargin(c.snapMargin);
     return t;
 }
 
@@ -115,7 +117,7 @@ QRadioButton *makeRangeButton(QWidget *parent, const PowerRangeRow &range)
     auto *r = new RadioButton(range.caption.toString(), parent);
     r->setObjectName(QLatin1String(range.buttonName));
     r->setGeometry(QRect(range.buttonAt, QSize(57, 20)));
-    r->setFont(layoutFont(QStringLiteral("Tahoma"), 11));
+    r->setFont(installedFont(QStringLiteral("Tahoma"), 11));
     setColors(r, clSilver, std::nullopt);
     r->setAutoFillBackground(false); // shows the black shape behind it
     return r;
@@ -175,7 +177,7 @@ TForm1::TForm1(QWidget *parent)
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
                    | Qt::MSWindowsFixedSizeDialogHint);
     keepWindowHints(this, TitleButtons::MenuMinimiseClose);
-    setFont(layoutFont(QStringLiteral("Tahoma"), 11));
+    setFont(installedFont(QStringLiteral("Tahoma"), 11));
 
     m_inputQuery = [this](const QString &title, const QString &prompt, const QString &initial) {
         return askText(title, prompt, initial);
@@ -328,7 +330,7 @@ void TForm1::buildMeters()
         m->setCaption(s.caption);
         m->setShowCaption(true);
         m->setColor(clBlack);
-        m->setFont(layoutFont(QStringLiteral("Arial"), 13));
+        m->setFont(installedFont(QStringLiteral("Arial"), 13));
         m->setFontColor(s.fontColor);
         m->setTransparent(false);
         TvrLineMeterScale *scale = m->Scale();

@@ -26,9 +26,11 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("org.wattstodecibels.WattsToDecibels"));
     wtd::registerFonts();
     wtd::TForm1 form;
-    // The main window already carries the icon; other windows share it without decoding it again.
-    QApplication::setWindowIcon(form.windowIcon());
     wtd::applyStartOptions(form, commandLine.options);
     form.show();
+    // The main window already carries the icon; other windows share it without decoding it again.
+    // Set after the window exists: set before, the window system would get the icon twice, once
+    // as the application's when the window is made and once as the window's own.
+    QApplication::setWindowIcon(form.windowIcon());
     return QApplication::exec();
 }

@@ -5,6 +5,34 @@
 
 namespace wtd {
 
+namespace {
+
+struct Substitution
+{
+    QStringView family;
+    QStringView faces[2];
+};
+
+// fonts-liberation2 is metric-compatible with Arial and Courier New; DejaVu is the last resort.
+constexpr Substitution kSubstitutions[] = {
+    {u"Arial", {u"Liberation Sans", u"DejaVu Sans"}},
+    {u"Courier New", {u"Liberation Mono", u"DejaVu Sans Mono"}},
+    {u"Tahoma", {u"DejaVu Sans", u"Liberation Sans"}},
+    {u"MS Sans Serif", {u"Liberation Sans", u"DejaVu Sans"}},
+};
+
+// The installed family's own spelling (QFont::substitutes() gives names in lower case), or empty.
+QString findInstalled(const QStringList &installed, QStringView family)
+{
+    for (const QString &name : installed) {
+        if (family.compare(name, Qt::CaseInsensitive) == 0)
+            return name;
+    }
+    return {};
+}
+
+} // namespace
+
 void registerFonts()
 {
     static bool done = false;
@@ -19,16 +47,17 @@ void registerFonts()
         QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/wine/fonts/")
                                           + QLatin1String(file));
 
-    // fonts-liberation2 is metric-compatible with Arial and Courier New; DejaVu is the last resort.
-    QFont::insertSubstitutions(QStringLiteral("Arial"),
-                               {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-    QFont::insertSubstitutions(
-        QStringLiteral("Courier New"),
-        {QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
-    QFont::insertSubstitutions(QStringLiteral("Tahoma"),
-                               {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                               {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    // Only a missing family gets substitutes: Qt sorts a fallback list (a fontconfig sort of
+    // every installed face) for each family that has any, even when the family itself is found.
+    const QStringList installed = QFontDatabase::families();
+    for (const Substitution &s : kSubstitutions) {
+        if (!findInstalled(installed, s.family).isEmpty())
+            continue;
+        QStringList faces;
+        for (QStringView face : s.faces)
+            faces += face.toString();
+        QFont::insertSubstitutions(s.family.toString(), faces);
+    }
 }
 
 QFont layoutFont(const QString &family, int pixelSize, bool bold)
@@ -37,6 +66,24 @@ QFont layoutFont(const QString &family, int pixelSize, bool bold)
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     return font;
+}
+
+QString installedFamily(const QString &family)
+{
+    const QStringList installed = QFontDatabase::families();
+    if (!findInstalled(installed, family).isEmpty())
+        return family;
+    for (const QString &face : QFont::substitutes(family)) {
+        const QString name = findInstalled(installed, face);
+        if (!name.isEmpty())
+            return name;
+    }
+    return family;
+}
+
+QFont installedFont(const QString &family, int pixelSize, bool bold)
+{
+    return layoutFont(installedFamily(family), pixelSize, bold);
 }
 
 } // namespace wtd

@@ -13,4 +13,13 @@ void registerFonts();
 // pixel sizes keep every box alike on any screen.
 QFont layoutFont(const QString &family, int pixelSize, bool bold = false);
 
+// The installed family a layout family is drawn with: the family itself when installed, else the
+// first installed of the substitutes registerFonts() gives it, else the family unchanged.
+QString installedFamily(const QString &family);
+
+// layoutFont() requesting the installed family: the same face and pixels, without the fallback
+// list Qt sorts for every family that has substitutes. For widgets whose font name is never
+// shown or written out.
+QFont installedFont(const QString &family, int pixelSize, bool bold = false);
+
 } // namespace wtd

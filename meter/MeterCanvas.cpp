@@ -32,7 +32,7 @@ void MeterCanvas::setImage(QImage *image, qreal scale)
     if (scale != m_scale) {
         m_scale = scale;
         m_lineWidth = std::max(1, int(std::lround(scale)));
-        m_masks.clear();
+        m_text.reset();
     }
     m_image = image;
     m_bits = nullptr;
@@ -57,12 +57,10 @@ void MeterCanvas::setBrushColor(TColor color)
 void MeterCanvas::setFont(const QFont &font, TColor color)
 {
     m_fontColor = color;
-    if (m_metrics && font == m_font)
+    if (m_text && font == m_font)
         return;
     m_font = font;
-    m_metrics.emplace(m_font);
-    m_widths.clear();
-    m_masks.clear();
+    m_text.reset();
 }
 
 void MeterCanvas::moveTo(int x, int y)
@@ -249,22 +247,37 @@ void MeterCanvas::polygon(const QPoint *points, int count)
         lineTo(points[i].x(), points[i].y());
 }
 
-const QFontMetrics &MeterCanvas::metrics()
+std::shared_ptr<MeterCanvas::TextCache> MeterCanvas::sharedTextCache(const QFont &font, qreal scale)
 {
-    if (!m_metrics)
-        m_metrics.emplace(m_font);
-    return *m_metrics;
+    static std::vector<std::weak_ptr<TextCache>> caches;
+    std::erase_if(caches, [](const std::weak_ptr<TextCache> &c) { return c.expired(); });
+    for (const std::weak_ptr<TextCache> &c : caches) {
+        std::shared_ptr<TextCache> cache = c.lock();
+        if (cache->scale == scale && cache->font == font)
+            return cache;
+    }
+    auto cache = std::make_shared<TextCache>(TextCache {font, scale, QFontMetrics(font), {}, {}});
+    caches.push_back(cache);
+    return cache;
+}
+
+MeterCanvas::TextCache &MeterCanvas::text()
+{
+    if (!m_text)
+        m_text = sharedTextCache(m_font, m_scale);
+    return *m_text;
 }
 
 int MeterCanvas::textWidth(const QString &text)
 {
-    auto it = m_widths.constFind(text);
-    if (it != m_widths.constEnd())
+    QHash<QString, int> &widths = this->text().widths;
+    auto it = widths.constFind(text);
+    if (it != widths.constEnd())
         return *it;
     const int w = metrics().horizontalAdvance(text);
-    if (m_widths.size() > 256)
-        m_widths.clear();
-    m_widths.insert(text, w);
+    if (widths.size() > 256)
+        widths.clear();
+    widths.insert(text, w);
     return w;
 }
 
@@ -275,11 +288,12 @@ int MeterCanvas::textHeight(const QString &)
 
 const MeterCanvas::TextMask &MeterCanvas::textMask(const QString &text)
 {
-    auto it = m_masks.constFind(text);
-    if (it != m_masks.constEnd())
+    QHash<QString, TextMask> &masks = this->text().masks;
+    auto it = masks.constFind(text);
+    if (it != masks.constEnd())
         return *it;
-    if (m_masks.size() > 256)
-        m_masks.clear();
+    if (masks.size() > 256)
+        masks.clear();
 
     // One line: line breaks are drawn as blanks.
     QString line = text;
@@ -290,7 +304,7 @@ const MeterCanvas::TextMask &MeterCanvas::textMask(const QString &text)
     }
     const QFontMetrics &fm = metrics();
     const int margin = fm.height() + 2; // room for glyphs reaching out of their line box
-    const int tw = std::max(fm.horizontalAdvance(line), 0);
+    const int tw = std::max(line == text ? textWidth(text) : fm.horizontalAdvance(line), 0);
     // In device pixels: the margin, and the canvas with the line box at (pad, pad) and the baseline
     // on a whole row.
     const int pad = int(device(margin));
@@ -305,10 +319,11 @@ const MeterCanvas::TextMask &MeterCanvas::textMask(const QString &text)
         p.drawText(QPointF(pad / m_scale, (pad + device(fm.ascent())) / m_scale), line);
     }
     // White on black leaves the coverage in every channel; keep the inked box only.
-    int x0 = canvas.width(), y0 = canvas.height(), x1 = -1, y1 = -1;
-    for (int y = 0; y < canvas.height(); ++y) {
+    const int cw = canvas.width(), ch = canvas.height();
+    int x0 = cw, y0 = ch, x1 = -1, y1 = -1;
+    for (int y = 0; y < ch; ++y) {
         const QRgb *s = reinterpret_cast<const QRgb *>(canvas.constScanLine(y));
-        for (int x = 0; x < canvas.width(); ++x) {
+        for (int x = 0; x < cw; ++x) {
             if (qGreen(s[x]) != 0) {
                 x0 = std::min(x0, x);
                 x1 = std::max(x1, x);
@@ -330,7 +345,7 @@ const MeterCanvas::TextMask &MeterCanvas::textMask(const QString &text)
                 mask.coverage[size_t(y) * size_t(mask.w) + size_t(x)] = uchar(qGreen(s[x]));
         }
     }
-    return *m_masks.insert(text, std::move(mask));
+    return *masks.insert(text, std::move(mask));
 }
 
 void MeterCanvas::textRect(const QRect &rect, const QString &text, int flags)

@@ -12,7 +12,7 @@
 
 #include <cmath>
 #include <cstdint>
-#include <optional>
+#include <memory>
 #include <vector>
 
 namespace wtd {
@@ -20,8 +20,8 @@ namespace wtd {
 // The small drawing surface the meter paints on: an RGB32 QImage with a pen, a brush and a font,
 // and the pixel coverage of the platform drawing layer the meter was designed on. Everything is
 // written straight into the image; a string is rendered once by QPainter into a coverage mask, kept
-// per font and string, and blended in the font color from then on. Without an image nothing is
-// drawn.
+// per font, scale and string (shared by all canvases), and blended in the font color from then on.
+// Without an image nothing is drawn.
 //
 // Drawing calls take layout pixels. At a scale r other than 1 the image holds r device pixels per
 // layout pixel and each call keeps its scale-1 coverage, mapped: an edge or corner at layout
@@ -138,7 +138,19 @@ private:
     // a square of `thickness` toward larger x and y.
     void deviceLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
                     int thickness);
-    const QFontMetrics &metrics();
+    // Widths and masks of one font at one scale, shared by every canvas drawing with both: the
+    // meters of a window render a string they all show once.
+    struct TextCache
+    {
+        QFont font;
+        qreal scale = 1;
+        QFontMetrics metrics;
+        QHash<QString, int> widths;
+        QHash<QString, TextMask> masks;
+    };
+    static std::shared_ptr<TextCache> sharedTextCache(const QFont &font, qreal scale);
+    TextCache &text();
+    const QFontMetrics &metrics() { return text().metrics; }
     const TextMask &textMask(const QString &text);
 
     QImage *m_image = nullptr;
@@ -159,9 +171,7 @@ private:
 
     QFont m_font;
     TColor m_fontColor = clBlack;
-    std::optional<QFontMetrics> m_metrics;
-    QHash<QString, int> m_widths;
-    QHash<QString, TextMask> m_masks;
+    std::shared_ptr<TextCache> m_text; // for m_font at m_scale, taken at first use
 };
 
 } // namespace wtd

@@ -6,6 +6,7 @@ packages=(build-essential cmake ninja-build qt6-base-dev qt6-base-dev-tools libg
     desktop-file-utils appstream file dpkg-dev lintian dbus-daemon at-spi2-core
     python3-pyatspi openbox pkg-config libxcb1-dev imagemagick)
 packages+=(locales) # the tests also run under comma locales of the C library
+packages+=(time valgrind) # bench/startup.sh: peak memory and instruction counts
 # The screen reader test hears the program through Orca, speaking with espeak-ng.
 packages+=(orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng dbus-x11)
 sudo=""

@@ -100,6 +100,8 @@ private Q_SLOTS:
     void canvasAtScale_data();
     void canvasAtScale();
     void canvasTextAtScale();
+    void canvasTextOfOtherCanvases_data();
+    void canvasTextOfOtherCanvases();
 
     void mapValue_data();
     void mapValue();
@@ -258,6 +260,60 @@ void TestMeterPaint::canvasTextClipped()
     QVERIFY(!box.isEmpty());
     QVERIFY2(rect.contains(box), qPrintable(QStringLiteral("ink outside the rectangle")));
     QCOMPARE(box.right(), 39); // clipped at the right edge: the text goes on past it
+}
+
+void TestMeterPaint::canvasTextOfOtherCanvases_data()
+{
+    QTest::addColumn<int>("pixelsA");
+    QTest::addColumn<qreal>("scaleA");
+    QTest::addColumn<int>("pixelsB");
+    QTest::addColumn<qreal>("scaleB");
+    QTest::newRow("same font and scale") << 13 << 1.0 << 13 << 1.0;
+    QTest::newRow("other size") << 13 << 1.0 << 21 << 1.0;
+    QTest::newRow("other scale") << 13 << 1.0 << 13 << 2.0;
+}
+
+// Canvases share rendered strings by font and scale: the text of one canvas is the text it draws
+// alone, whatever another canvas drew before it.
+void TestMeterPaint::canvasTextOfOtherCanvases()
+{
+    QFETCH(int, pixelsA);
+    QFETCH(qreal, scaleA);
+    QFETCH(int, pixelsB);
+    QFETCH(qreal, scaleB);
+    const QString text = QStringLiteral("130 dB");
+    struct Drawn
+    {
+        QImage image;
+        int width;
+    };
+    const auto draw = [&text](MeterCanvas &c, QImage &img, int pixels, qreal scale) {
+        img = QImage(int(std::lround(60 * scale)), int(std::lround(30 * scale)),
+                     QImage::Format_RGB32);
+        img.fill(toQRgb(clBlack));
+        c.setImage(&img, scale);
+        QFont font(QStringLiteral("Arial"));
+        font.setPixelSize(pixels);
+        c.setFont(font, clWhite);
+        c.textRect(QRect(2, 2, 56, 26), text, MeterCanvas::dtSingleLine | MeterCanvas::dtNoPrefix);
+        return Drawn {img, c.textWidth(text)};
+    };
+    const auto alone = [&draw](int pixels, qreal scale) {
+        QImage img;
+        MeterCanvas c;
+        return draw(c, img, pixels, scale);
+    };
+    const Drawn expectedA = alone(pixelsA, scaleA), expectedB = alone(pixelsB, scaleB);
+    QVERIFY(!textBox(expectedB.image, expectedB.image.rect()).isEmpty());
+
+    QImage imgA, imgB;
+    MeterCanvas a, b;
+    const Drawn drawnA = draw(a, imgA, pixelsA, scaleA);
+    const Drawn drawnB = draw(b, imgB, pixelsB, scaleB);
+    QCOMPARE(drawnA.width, expectedA.width);
+    QCOMPARE(drawnB.width, expectedB.width);
+    QCOMPARE(drawnA.image, expectedA.image);
+    QCOMPARE(drawnB.image, expectedB.image);
 }
 
 void TestMeterPaint::canvasAtScale_data()
