@@ -11,12 +11,12 @@
 #include <QHash>
 #include <QImage>
 
-#include <vector>
 #include <QLocale>
 #include <QRect>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <vector>
 
 #include <functional>
 
@@ -232,8 +232,8 @@ private:
 
     QImage m_image;
     LayerKey m_layerKey;
-    QImage m_underBands;     // background and caption
-    QImage m_scaleLayer;     // and the labels and ticks over them
+    QImage m_underBands; // background and caption
+    QImage m_scaleLayer; // and the labels and ticks over them
     // The ticks' pixels as runs of one row, to lay over the bands without drawing the ticks again.
     struct TickRun
     {

@@ -7,9 +7,9 @@
 #include <QAbstractTextDocumentLayout>
 #include <QClipboard>
 #include <QElapsedTimer>
-#include <QMap>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QMap>
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
@@ -350,10 +350,13 @@ void RichLog::replaceRuns(const QList<RunText> &runs)
         const QTextBlock b = doc->findBlockByNumber(now.block);
         const QRectF line = b.layout()->lineAt(now.line).rect().translated(b.layout()->position());
         // Text after a run that changed width moves: the rest of the line is painted again.
-        const qreal right = now.right == was.right ? now.right : qreal(viewport()->width() + horizontalScrollBar()->value());
-        // Glyphs may reach a few pixels beyond their advance.
-        const QRectF area(QPointF(std::min(now.left, was.left) - 3, line.top()),
-                          QPointF(std::max(right, was.right) + 3, line.bottom()));
+        const qreal right = now.right == was.right
+            ? now.right
+            : qreal(viewport()->width() + horizontalScrollBar()->value());
+        // Glyphs may reach a few pixels beyond their advance, and at a fractional scale a device
+        // row beyond the line's box; the neighbours in that margin paint as they were.
+        const QRectF area(QPointF(std::min(now.left, was.left) - 3, line.top() - 2),
+                          QPointF(std::max(right, was.right) + 3, line.bottom() + 2));
         dirty += area.toAlignedRect().translated(-horizontalScrollBar()->value(),
                                                  -verticalScrollBar()->value());
     }

@@ -54,7 +54,8 @@ void TextLabel::layOut(const QFont &font, Qt::LayoutDirection direction, int rec
         && m_laidOutDirection == direction && m_laidOutHeight == rectHeight)
         return;
     // As QPainter::drawText: a line feed breaks the line, a carriage return is a space, and the
-    // lines sit on whole pixels, one under the other, until one reaches the bottom of the rectangle.
+    // lines sit on whole pixels, one under the other, until one reaches the bottom of the
+    // rectangle.
     QString shown = text();
     shown.replace(u'\r', u' ');
     shown.replace(u'\n', QChar::LineSeparator);
