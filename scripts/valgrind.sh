@@ -11,6 +11,11 @@ dir=$(cd "${1:-$root/build}" && pwd)
 prog=$dir/WattsToDecibels
 command -v valgrind >/dev/null || { sudo=""; [ "$(id -u)" -ne 0 ] && sudo=sudo;
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q valgrind; }
+# The report keeps the stacks through our sources, found by the file names of the debug information
+# that ./run's own build leaves out.
+if grep -qs '^WTD_DEBUG_INFO:BOOL=OFF' "$dir/CMakeCache.txt"; then
+    cmake "$dir" -DWTD_DEBUG_INFO=ON >/dev/null
+fi
 cmake --build "$dir" --target WattsToDecibels >/dev/null
 log=$dir/valgrind.log
 
