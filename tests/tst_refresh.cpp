@@ -4,10 +4,12 @@
 #include "app/frmMain.h"
 #include "core/Fonts.h"
 #include "core/LogContent.h"
+#include "core/Rtf.h"
 #include "meter/vrLineMeter.h"
 #include "widgets/LogWriter.h"
 #include "widgets/RichLog.h"
 #include "widgets/SpinnerPair.h"
+#include "widgets/TextLabel.h"
 #include "widgets/TrackBar.h"
 
 #include <QEvent>
@@ -59,6 +61,14 @@ private:
 std::array<TvrLineMeter *, 3> metersOf(const TForm1 &f)
 {
     return {f.vrScalePower, f.vrScaleSPL_1m, f.vrScaleSPL_Xm};
+}
+
+// The window painted afresh, without the focus frame, which only the active window shows.
+QImage windowPicture(TForm1 &f)
+{
+    if (QWidget *focus = f.focusWidget())
+        focus->clearFocus();
+    return f.grab().toImage();
 }
 
 QStringList labelTexts(const TForm1 &f)
@@ -148,7 +158,12 @@ void tst_Refresh::groupedWritesMatchSingleWrites()
         : 3000;
     TForm1 grouped;
     TForm1 single;
+    // The reference paints as Qt does by itself: every meter write at once, the labels by
+    // QLabel, the log shaped and repainted paragraph by paragraph.
     single.setMeterWritesGrouped(false);
+    for (TextLabel *l : single.findChildren<TextLabel *>())
+        l->setKeepsLayout(false);
+    single.reLog->setNarrowRepaints(false);
     for (TForm1 *f : {&grouped, &single}) {
         f->show();
         QVERIFY(QTest::qWaitForWindowExposed(f));
@@ -218,17 +233,20 @@ void tst_Refresh::groupedWritesMatchSingleWrites()
         }
         QCOMPARE(labelTexts(grouped), labelTexts(single));
         QCOMPARE(grouped.reLog->plainText(), single.reLog->plainText());
+        QCOMPARE(writeRtf(grouped.reLog->richContent()), writeRtf(single.reLog->richContent()));
+        // The whole windows, freshly painted, every 25th change (a paint of both costs ~20 ms).
+        if (n % 25 == 0) {
+            const QImage a = windowPicture(grouped), b = windowPicture(single);
+            QVERIFY2(
+                a == b,
+                qPrintable(QStringLiteral("change %1 (kind %2): windows differ").arg(n).arg(kind)));
+        }
     }
     QCOMPARE(groupedXm.withoutCaption, 0);
     // The reference does paint the caption-less intermediate picture: the watch sees it.
     QVERIFY(singleXm.withoutCaption > 0);
     QVERIFY(groupedPaints < singlePaints);
-    // And the windows as a whole look the same, the focus frame of the active one aside.
-    for (TForm1 *f : {&grouped, &single}) {
-        if (QWidget *focus = f->focusWidget())
-            focus->clearFocus();
-    }
-    QCOMPARE(grouped.grab().toImage(), single.grab().toImage());
+    QCOMPARE(windowPicture(grouped), windowPicture(single));
 }
 
 // An update that changes nothing paints no meter and leaves the log's document alone.

@@ -146,6 +146,8 @@ RichLog::RichLog(QWidget *parent)
     // Each changed line keeps its shaped glyphs from its layout to its paints: without this, Qt
     // shapes a line's text again on every paint. The signal comes before the layout.
     connect(document(), &QTextDocument::contentsChange, this, [this](int from, int, int added) {
+        if (!m_narrowRepaints)
+            return;
         const QTextBlock last = document()->findBlock(from + added);
         for (QTextBlock b = document()->findBlock(from); b.isValid(); b = b.next()) {
             b.layout()->setCacheEnabled(true);
@@ -289,6 +291,13 @@ QList<QRectF> lineRects(const QTextBlock &b)
 
 } // namespace
 
+void RichLog::setNarrowRepaints(bool on)
+{
+    m_narrowRepaints = on;
+    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next())
+        b.layout()->setCacheEnabled(on);
+}
+
 void RichLog::replaceRuns(const QList<RunText> &runs)
 {
     if (runs.isEmpty())
@@ -304,7 +313,7 @@ void RichLog::replaceRuns(const QList<RunText> &runs)
     const QSizeF sizeBefore = layout->documentSize();
     QList<RunPlace> before;
     QMap<int, QList<QRectF>> linesBefore;
-    bool narrow = !isUpdating() && viewport()->updatesEnabled();
+    bool narrow = m_narrowRepaints && !isUpdating() && viewport()->updatesEnabled();
     for (const RunText &r : std::as_const(order)) {
         const RunPlace place = placeOf(doc, r.start, r.start + r.length);
         narrow = narrow && place.block >= 0;

@@ -29,8 +29,17 @@ int TextLabel::visualAlignment() const
     return int(QStyle::visualAlignment(textDirection(), alignment()));
 }
 
+void TextLabel::setKeepsLayout(bool on)
+{
+    m_keepsLayout = on;
+    m_isLaidOut = false;
+    update();
+}
+
 bool TextLabel::paintsItself() const
 {
+    if (!m_keepsLayout)
+        return false;
     const bool plain = textFormat() == Qt::PlainText
         || (textFormat() == Qt::AutoText && !Qt::mightBeRichText(text()));
     // Tabs and the length-variant separator take QPainter's other paths.

@@ -18,6 +18,9 @@ public:
 
     // Whether the next paint takes the kept layout rather than QLabel's paint.
     bool paintsItself() const;
+    // On (the default), the label paints itself where it can; off, QLabel paints it always: the
+    // reference its pixels are compared with.
+    void setKeepsLayout(bool on);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -36,6 +39,7 @@ private:
     Qt::LayoutDirection m_laidOutDirection = Qt::LeftToRight;
     int m_laidOutHeight = -1;
     bool m_isLaidOut = false;
+    bool m_keepsLayout = true;
     qreal m_textHeight = 0, m_textWidth = 0;
 };
 
