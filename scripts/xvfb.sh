@@ -42,14 +42,23 @@ wait_for_window() {
 
 # start_openbox DIR: starts openbox as Debian ships it (no user configuration; its files go to
 # DIR) on $DISPLAY, sets wm_pid and returns once the manager has announced itself (30 s at most:
-# a loaded machine is slow to start it).
+# a loaded machine is slow to start it). A manager that ends at once is started once more; when it
+# ends again, its log goes to standard error.
 start_openbox() {
-    XDG_CONFIG_HOME="$1" HOME="$1" openbox >"$1/openbox.log" 2>&1 &
-    wm_pid=$!
-    for _ in $(seq 300); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-        kill -0 "$wm_pid" 2>/dev/null || return 1
-        sleep 0.1
+    local attempt
+    for attempt in 1 2; do
+        XDG_CONFIG_HOME="$1" HOME="$1" openbox >"$1/openbox.log" 2>&1 &
+        wm_pid=$!
+        for _ in $(seq 300); do
+            xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+            kill -0 "$wm_pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -0 "$wm_pid" 2>/dev/null && break # still starting after 30 s: no second try
+        [ "$attempt" = 1 ] && sleep 1
     done
+    echo "openbox did not start on $DISPLAY; its log:" >&2
+    cat "$1/openbox.log" >&2
+    kill "$wm_pid" 2>/dev/null || true
     return 1
 }
