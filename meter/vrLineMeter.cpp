@@ -393,7 +393,8 @@ void fillRows(QImage &image, QRgb color, const QRect &area)
 // first layer where the bands go, and draws the bands, the labels and ticks inside them, and the
 // markers: the same order, and so the same pixels, as drawing every step afresh.
 // Ticks are opaque pixels of the scale's colour: drawn once on a clear image, they are kept as
-// the runs they cover, and laid over the bands as DrawTicks would draw them there.
+// the runs they cover, and laid wherever DrawTicks would draw them from then on. The canvas is
+// left without an image.
 void TvrLineMeter::collectTickRuns(const QSize &size, qreal ratio)
 {
     m_tickRuns.clear();
@@ -415,9 +416,10 @@ void TvrLineMeter::collectTickRuns(const QSize &size, qreal ratio)
             x = end;
         }
     }
+    m_imageCanvas.setImage(nullptr);
 }
 
-void TvrLineMeter::overlayTicks(const QRect &area)
+void TvrLineMeter::overlayTicks(QImage &image, const QRect &area)
 {
     for (const TickRun &run : m_tickRuns) {
         if (run.y < area.top() || run.y > area.bottom())
@@ -426,7 +428,7 @@ void TvrLineMeter::overlayTicks(const QRect &area)
         const int right = std::min(run.right, area.right() + 1);
         if (left >= right)
             continue;
-        auto *row = reinterpret_cast<QRgb *>(m_image.scanLine(run.y));
+        auto *row = reinterpret_cast<QRgb *>(image.scanLine(run.y));
         std::fill(row + left, row + right, run.color);
     }
 }
@@ -471,8 +473,8 @@ void TvrLineMeter::Paint()
             DrawMinLabel();
             DrawMaxLabel();
             DrawStepLabels();
-            // Outside the caption's rows the ticks land on themselves.
-            DrawTicks();
+            // Outside the caption's rows the ticks are there already.
+            overlayTicks(m_scaleLayer, captionRows);
             m_imageCanvas.setTextClip(QRect());
             m_captionHeight = DestCanvas->textHeight(FCaption);
         } else if (rebuild) {
@@ -491,8 +493,8 @@ void TvrLineMeter::Paint()
             DrawMinLabel();
             DrawMaxLabel();
             DrawStepLabels();
-            DrawTicks();
             collectTickRuns(size, ratio);
+            overlayTicks(m_scaleLayer, m_scaleLayer.rect());
         }
         // Rows left ... right of `area` from `layer` into the picture.
         const auto copyFrom = [this](const QImage &layer, const QRect &area) {
@@ -526,7 +528,7 @@ void TvrLineMeter::Paint()
             DrawMaxLabel();
             DrawStepLabels();
             // Outside the bands the ticks land on themselves.
-            overlayTicks(bands);
+            overlayTicks(m_image, bands);
         }
         m_imageCanvas.resetTouched();
         DrawIndicators();

@@ -242,7 +242,7 @@ private:
     };
     std::vector<TickRun> m_tickRuns;
     void collectTickRuns(const QSize &size, qreal ratio);
-    void overlayTicks(const QRect &area);
+    void overlayTicks(QImage &image, const QRect &area);
     QRect m_drawnOver;       // where the last paint drew over the scale layer
     int m_captionHeight = 0; // layout rows the caption in the layers covers
     QImage m_background;

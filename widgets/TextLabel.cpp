@@ -1,7 +1,6 @@
 #include "widgets/TextLabel.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QFontMetricsF>
 #include <QPaintEvent>
 #include <QPainter>
@@ -32,7 +31,6 @@ int TextLabel::visualAlignment() const
 void TextLabel::setKeepsLayout(bool on)
 {
     m_keepsLayout = on;
-    m_isLaidOut = false;
     update();
 }
 
@@ -50,17 +48,10 @@ bool TextLabel::paintsItself() const
         && qApp->styleSheet().isEmpty();
 }
 
-void TextLabel::changeEvent(QEvent *event)
-{
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
-        m_isLaidOut = false;
-    QLabel::changeEvent(event);
-}
-
 void TextLabel::layOut(const QFont &font, Qt::LayoutDirection direction, int rectHeight)
 {
-    if (m_isLaidOut && m_laidOutText == text() && m_laidOutFont == font
-        && m_laidOutDirection == direction && m_laidOutHeight == rectHeight)
+    if (m_laidOutHeight == rectHeight && m_laidOutText == text() && m_laidOutFont == font
+        && m_laidOutDirection == direction)
         return;
     // As QPainter::drawText: a line feed breaks the line, a carriage return is a space, and the
     // lines sit on whole pixels, one under the other, until one reaches the bottom of the
@@ -94,7 +85,6 @@ void TextLabel::layOut(const QFont &font, Qt::LayoutDirection direction, int rec
     m_laidOutFont = font;
     m_laidOutDirection = direction;
     m_laidOutHeight = rectHeight;
-    m_isLaidOut = true;
 }
 
 void TextLabel::paintEvent(QPaintEvent *event)

@@ -24,7 +24,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void changeEvent(QEvent *event) override;
 
 private:
     // As QLabel takes them: the direction of the text, and the alignment mirrored for it.
@@ -37,8 +36,7 @@ private:
     QString m_laidOutText;
     QFont m_laidOutFont;
     Qt::LayoutDirection m_laidOutDirection = Qt::LeftToRight;
-    int m_laidOutHeight = -1;
-    bool m_isLaidOut = false;
+    int m_laidOutHeight = -1; // none yet
     bool m_keepsLayout = true;
     qreal m_textHeight = 0, m_textWidth = 0;
 };
