@@ -55,8 +55,6 @@ void TvrLineMeterScale::setMin(double value)
 TVrLiniarIndicator::TVrLiniarIndicator(QObject *parent)
     : TVrPersistent(parent)
 {
-    // The first load of the default picture notifies nobody.
-    LoadDefaultBitmap();
 }
 
 QImage TVrLiniarIndicator::defaultBitmap()
@@ -71,8 +69,11 @@ void TVrLiniarIndicator::setBitmap(const QImage &value)
     BitmapChanged();
 }
 
-void TVrLiniarIndicator::LoadDefaultBitmap()
+void TVrLiniarIndicator::LoadDefaultBitmap() const
 {
+    if (m_bitmapReady)
+        return;
+    m_bitmapReady = true;
     if (FBitmap.isNull())
         FBitmap = defaultBitmap();
     m_transparentColor = MeterCanvas::transparentColorOf(FBitmap);
@@ -81,7 +82,7 @@ void TVrLiniarIndicator::LoadDefaultBitmap()
 
 void TVrLiniarIndicator::BitmapChanged()
 {
-    LoadDefaultBitmap();
+    m_bitmapReady = false;
     Changed();
 }
 

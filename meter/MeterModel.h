@@ -172,7 +172,11 @@ public:
 
     double value() const { return FValue; }
     void setValue(double value) { storeIfChanged(FValue, value); }
-    const QImage &bitmap() const { return FBitmap; }
+    const QImage &bitmap() const
+    {
+        LoadDefaultBitmap();
+        return FBitmap;
+    }
     // Copies the picture without comparing; an empty one brings back the default picture.
     void setBitmap(const QImage &value);
     TvrIndicatorShape shape() const { return FShape; }
@@ -183,25 +187,36 @@ public:
     void setVisible(bool value) { storeIfChanged(FVisible, value); }
 
     // The picture as drawn (RGB32) and its transparent color.
-    const QImage &drawBitmap() const { return m_drawBitmap; }
-    TColor transparentColor() const { return m_transparentColor; }
+    const QImage &drawBitmap() const
+    {
+        LoadDefaultBitmap();
+        return m_drawBitmap;
+    }
+    TColor transparentColor() const
+    {
+        LoadDefaultBitmap();
+        return m_transparentColor;
+    }
 
     // The program's default indicator picture, "TIWRIGHT": 6 x 9, a blue arrow on olive.
     static QImage defaultBitmap();
 
 private:
     friend class TvrLineMeter;
-    void LoadDefaultBitmap();
+    // Prepares the picture on its first use: most indicators are never drawn as one, and reading
+    // the default picture is the only image file read at start-up.
+    void LoadDefaultBitmap() const;
     void BitmapChanged();
 
     double FValue = 0;
-    QImage FBitmap;
+    mutable QImage FBitmap;
     TvrIndicatorShape FShape = voBitmap;
     TColor FColor = clBlue;
     bool FVisible = true;
 
-    QImage m_drawBitmap;
-    TColor m_transparentColor = clWhite;
+    mutable bool m_bitmapReady = false;
+    mutable QImage m_drawBitmap;
+    mutable TColor m_transparentColor = clWhite;
 };
 
 } // namespace wtd
