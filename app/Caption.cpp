@@ -1,5 +1,7 @@
 #include "app/Caption.h"
 
+#include "widgets/TextLabel.h"
+
 #include <QLabel>
 
 namespace wtd {
@@ -8,7 +10,11 @@ void setCaption(QLabel *label, const QString &caption)
 {
     QString text = caption;
     text.replace(u'\r', u'\n');
-    if (text != label->text())
+    if (text == label->text())
+        return;
+    if (auto *kept = qobject_cast<TextLabel *>(label))
+        kept->changeText(text);
+    else
         label->setText(text);
 }
 

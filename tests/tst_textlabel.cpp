@@ -4,6 +4,8 @@
 
 #include <QImage>
 #include <QLabel>
+#include <QPaintEvent>
+#include <QScreen>
 #include <QTest>
 
 using namespace wtd;
@@ -17,6 +19,8 @@ private Q_SLOTS:
     void samePixelsAsQLabel();
     void followsTextAndFontChanges();
     void othersArePaintedByQLabel();
+    void changeTextRepaintsTheChangedGlyphs_data();
+    void changeTextRepaintsTheChangedGlyphs();
 };
 
 namespace {
@@ -193,6 +197,68 @@ void TstTextLabel::othersArePaintedByQLabel()
     label.setAlignment(Qt::AlignCenter);
     label.setEnabled(false);
     QVERIFY(!label.paintsItself());
+}
+
+void TstTextLabel::changeTextRepaintsTheChangedGlyphs_data()
+{
+    QTest::addColumn<QFont>("font");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<bool>("narrow"); // whether less than half the label's width is repainted
+    const QFont value = layoutFont(QStringLiteral("Courier New"), 21, true);
+    const QFont caption = layoutFont(QStringLiteral("Tahoma"), 11);
+    QTest::newRow("digits") << value << "15.0 W"
+                            << "20.0 W" << true;
+    QTest::newRow("wider, centred again") << value << "9.5 W"
+                                          << "10.0 W" << false;
+    QTest::newRow("second line") << caption << "Sound Pressure Level at 1 m\n(dB SPL / 15 W / 1 m)"
+                                 << "Sound Pressure Level at 1 m\n(dB SPL / 20 W / 1 m)" << true;
+    QTest::newRow("a line more") << caption << "(SD = 2.0 meters)"
+                                 << "Speaker Distance (SD)\n(SD = 2.0 meters)" << false;
+}
+
+// What reaches the screen after a change equals a fresh paint of the whole label.
+void TstTextLabel::changeTextRepaintsTheChangedGlyphs()
+{
+    QFETCH(QFont, font);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(bool, narrow);
+    QWidget window;
+    window.resize(160, 60);
+    window.setAutoFillBackground(true);
+    QPalette black = window.palette();
+    black.setColor(QPalette::Window, Qt::black);
+    black.setColor(QPalette::WindowText, Qt::yellow);
+    window.setPalette(black);
+    auto *label = new TextLabel(&window);
+    label->setGeometry(7, 9, 146, 42);
+    label->setFont(font);
+    label->setAlignment(Qt::AlignCenter);
+    label->setText(from);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+
+    struct PaintedArea : QObject
+    {
+        QRegion area;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Paint)
+                area += static_cast<QPaintEvent *>(e)->region();
+            return false;
+        }
+    } painted;
+    label->installEventFilter(&painted);
+    label->changeText(to);
+    QCoreApplication::processEvents();
+    QCOMPARE(label->text(), to);
+    QVERIFY(!painted.area.isEmpty());
+    QCOMPARE(painted.area.boundingRect().width() < label->width() / 2, narrow);
+    const QImage shown =
+        window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown, window.grab().toImage().convertToFormat(QImage::Format_RGB32));
 }
 
 QTEST_MAIN(TstTextLabel)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLabel>
+#include <QRawFont>
 #include <QTextLayout>
 
 namespace wtd {
@@ -21,6 +22,10 @@ public:
     // On (the default), the label paints itself where it can; off, QLabel paints it always: the
     // reference its pixels are compared with.
     void setKeepsLayout(bool on);
+    // QLabel::setText, asking for a repaint only where glyphs changed when the label paints
+    // itself before and after and the text keeps its number of lines: a value label whose digits
+    // change repaints those digits. Anywhere else, the whole label as QLabel does.
+    void changeText(const QString &text);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -31,6 +36,17 @@ private:
     int visualAlignment() const;
     // The text laid out as QPainter::drawText lays it out, for the painter's font.
     void layOut(const QFont &font, Qt::LayoutDirection direction, int rectHeight);
+    // Where paintEvent() draws each line's glyphs, in widget coordinates.
+    struct PlacedGlyph
+    {
+        QRawFont font;
+        quint32 index;
+        QPointF at;
+    };
+    // Kept from the last call for the layout, the rectangle and the alignment they were placed in.
+    const QList<QList<PlacedGlyph>> &placedGlyphs();
+    // Where each line of the kept layout is drawn from: the alignment's offsets in contentsRect().
+    QPointF lineOrigin(const QTextLine &line, int align, const QRect &r) const;
 
     QTextLayout m_layout;
     QString m_laidOutText;
@@ -39,6 +55,10 @@ private:
     int m_laidOutHeight = -1; // none yet
     bool m_keepsLayout = true;
     qreal m_textHeight = 0, m_textWidth = 0;
+    QList<QList<PlacedGlyph>> m_placed;
+    bool m_placedValid = false; // for the kept layout, in m_placedRect with m_placedAlign
+    QRect m_placedRect;
+    int m_placedAlign = 0;
 };
 
 } // namespace wtd
