@@ -547,9 +547,10 @@ void TestMeterPaint::decibelMeter()
     QCOMPARE(img.format(), QImage::Format_RGB32);
 
     // Axis: column 73, rows 32 … 392, plus the Min end tick on 393.
-    QCOMPARE(tickRows(img, 73).first(), 32);
-    QCOMPARE(tickRows(img, 73).last(), 393);
-    QCOMPARE(tickRows(img, 73).size(), 393 - 32 + 1);
+    const QList<int> axis = tickRows(img, 73);
+    QCOMPARE(axis.size(), 393 - 32 + 1); // first, so that a wrong picture fails rather than crashes
+    QCOMPARE(axis.first(), 32);
+    QCOMPARE(axis.last(), 393);
     QCOMPARE(tickRows(img, 72).size(), 0);
     // Big and end ticks reach column 86; 8 intermediate ones plus both ends.
     const QList<int> big = tickRows(img, 86);
