@@ -103,7 +103,8 @@ QPointF TextLabel::lineOrigin(const QTextLine &line, int align, const QRect &r) 
 const QList<QList<TextLabel::PlacedGlyph>> &TextLabel::placedGlyphs()
 {
     const QRect r = contentsRect();
-    layOut(font(), textDirection(), r.height());
+    // The font as a painter on this label takes it: for the label's screen's resolution.
+    layOut(QFont(font(), this), textDirection(), r.height());
     const int align = visualAlignment();
     if (m_placedValid && m_placedRect == r && m_placedAlign == align)
         return m_placed;
