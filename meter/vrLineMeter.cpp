@@ -387,11 +387,6 @@ void fillRows(QImage &image, QRgb color, const QRect &area)
 
 } // namespace
 
-// The scale changes far less often than the bands and markers do. Its picture is kept in two
-// layers: what lies under the bands (background and caption) and the whole scale over it (labels
-// and ticks). A paint puts back the scale layer where the last paint drew bands and markers, the
-// first layer where the bands go, and draws the bands, the labels and ticks inside them, and the
-// markers: the same order, and so the same pixels, as drawing every step afresh.
 // Ticks are opaque pixels of the scale's colour: drawn once on a clear image, they are kept as
 // the runs they cover, and laid wherever DrawTicks would draw them from then on. The canvas is
 // left without an image.
@@ -433,6 +428,11 @@ void TvrLineMeter::overlayTicks(QImage &image, const QRect &area)
     }
 }
 
+// The scale changes far less often than the bands and markers do. Its picture is kept in two
+// layers: what lies under the bands (background and caption) and the whole scale over it (labels
+// and ticks). A paint puts back the scale layer where the last paint drew bands and markers, the
+// first layer where the bands go, and draws the bands, the labels and ticks inside them, and the
+// markers: the same order, and so the same pixels, as drawing every step afresh.
 void TvrLineMeter::Paint()
 {
     ++m_paintCount;
