@@ -24,24 +24,6 @@ void describe(QWidget *w, const QString &name, const QString &description)
     w->setAccessibleDescription(description);
 }
 
-// The levels the sliders' positions give now: the window's own once it has caught up with them,
-// computed here only before that (a slider key announces its result before the window recomputes).
-LevelValues currentLevels(const TForm1 &f, bool &hasLevels)
-{
-    LevelValues v;
-    bool caughtUp = true;
-    for (const InputColumn &column : inputColumns()) {
-        v.*column.level = f.slider(column.input)->position();
-        caughtUp = caughtUp && v.*column.level == f.levels().*column.level;
-    }
-    if (caughtUp) {
-        hasLevels = f.hasLevels();
-        return f.levels();
-    }
-    hasLevels = computeLevels(v, v.ElecPower, v.SpeakerSensitivity, v.SpeakerDistance);
-    return v;
-}
-
 } // namespace
 
 void setAccessibleTexts(TForm1 &f)
@@ -84,24 +66,14 @@ void setAccessibleTexts(TForm1 &f)
     f.vrScalePower->setLevelSource(TvrLineMeter::LevelSource::Region1End);
     f.vrScalePower->setAccessibleLevelText(
         [&f] { return spokenPower(f.slider(Input::Power)->position()); });
-    f.vrScaleSPL_1m->setAccessibleLevelText([&f] {
-        bool hasLevels = false;
-        const LevelValues v = currentLevels(f, hasLevels);
-        return spokenLevel(v.SplAt1m, hasLevels);
-    });
-    f.vrScaleSPL_Xm->setAccessibleLevelText([&f] {
-        bool hasLevels = false;
-        const LevelValues v = currentLevels(f, hasLevels);
-        return spokenLevelAtDistance(v, hasLevels);
-    });
+    f.vrScaleSPL_1m->setAccessibleLevelText([&f] { return spokenLevelAt1m(f.currentLevels()); });
+    f.vrScaleSPL_Xm->setAccessibleLevelText(
+        [&f] { return spokenLevelAtDistance(f.currentLevels()); });
 
     // Each slider's value text and description: its value in words, then the two levels.
     for (const InputColumn &c : inputColumns()) {
-        f.slider(c.input)->setAccessibleValueText([&f, input = c.input] {
-            bool hasLevels = false;
-            const LevelValues v = currentLevels(f, hasLevels);
-            return spokenInput(input, v, hasLevels);
-        });
+        f.slider(c.input)->setAccessibleValueText(
+            [&f, input = c.input] { return spokenInput(input, f.currentLevels()); });
     }
 
     describe(f.reLog, QStringLiteral("Results log"),

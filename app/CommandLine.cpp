@@ -16,7 +16,6 @@
 #include <QRegularExpression>
 
 #include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <vector>
@@ -413,18 +412,20 @@ QByteArray jsonNumber(double v)
 
 // Written by hand rather than through QJsonDocument: QJsonObject sorts its keys and writes a whole
 // double without a point ("10"), while the figures keep their order and always read as decimals.
-QByteArray jsonLevels(const LevelValues &v, bool hasLevels)
+QByteArray jsonLevels(const LevelValues &v)
 {
-    const auto level = [hasLevels](double x) { return hasLevels ? jsonNumber(x) : "null"; };
+    const auto level = [&v](double SoundLevels::*x) {
+        return v.sound ? jsonNumber((*v.sound).*x) : "null";
+    };
     QByteArray out = "{\"power_w\": " + jsonNumber(v.ElecPower) + ", \"sensitivity_db\": "
         + jsonNumber(v.SpeakerSensitivity) + ", \"distance_m\": " + jsonNumber(v.SpeakerDistance)
-        + ", \"spl_1m_db\": " + level(v.SplAt1m)
-        + ", \"spl_distance_db\": " + level(v.SplAtDistance)
-        + ", \"attenuation_db\": " + level(v.DistanceLossDb) + ", \"vrms\": {";
+        + ", \"spl_1m_db\": " + level(&SoundLevels::SplAt1m)
+        + ", \"spl_distance_db\": " + level(&SoundLevels::SplAtDistance)
+        + ", \"attenuation_db\": " + level(&SoundLevels::DistanceLossDb) + ", \"vrms\": {";
     const char *sep = "";
-    for (int ohms : {2, 4, 8, 16}) {
+    for (int ohms : kLoadOhms) {
         out += sep;
-        out += '"' + QByteArray::number(ohms) + "\": " + jsonNumber(std::sqrt(v.ElecPower * ohms));
+        out += '"' + QByteArray::number(ohms) + "\": " + jsonNumber(rmsVoltage(v.ElecPower, ohms));
         sep = ", ";
     }
     out += "}}\n";
@@ -435,17 +436,14 @@ QByteArray jsonLevels(const LevelValues &v, bool hasLevels)
 
 QByteArray printedLevels(const StartOptions &options, const QLocale &locale)
 {
-    LevelValues v;
-    const auto value = [&options](Input input) { return options.values[std::size_t(input)]; };
-    const bool hasLevels =
-        computeLevels(v, value(Input::Power), value(Input::Sensitivity), value(Input::Distance));
+    const LevelValues v = levelsFor(options.values);
     switch (options.print) {
     case StartOptions::Print::Json:
-        return jsonLevels(v, hasLevels);
+        return jsonLevels(v);
     case StartOptions::Print::Text:
     case StartOptions::Print::Rtf: {
         const RtfDocument doc =
-            logDocument(logElements(v, locale), QStringView(kLogFontFamily).toString(),
+            logDocument(logElements(v, locale), kLogFontFamily.toString(),
                         rtfHalfPointsForPixels(kLogFontPixels), clBlack, kLogBackground);
         return options.print == StartOptions::Print::Rtf ? writeRtf(doc) : doc.plainText().toUtf8();
     }

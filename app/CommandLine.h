@@ -18,7 +18,7 @@ struct StartOptions
 {
     enum class Print { None, Text, Rtf, Json };
 
-    std::array<double, kInputCount> values = startPositions(); // by Input, in its unit
+    InputValues values = startPositions();
     PowerRange powerRange = powerRanges().front().range;
     Print print = Print::None;
 };

@@ -135,7 +135,7 @@ void TfmAbout::buildControls()
     keepWindowHints(this, TitleButtons::None);
     setFixedSize(305, 193);
     setModal(true);
-    setFont(layoutFont(QStringLiteral("Arial"), 11));
+    setFont(layoutFont(kArial.toString(), 11));
 
     VrGradient1 = new GradientPanel(this);
     VrGradient1->setObjectName(QStringLiteral("VrGradient1"));
@@ -147,7 +147,7 @@ void TfmAbout::buildControls()
     lblInitStatus->setTextFormat(Qt::PlainText);
     lblInitStatus->setGeometry(8, 152, 289, 14);
     lblInitStatus->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    lblInitStatus->setFont(layoutFont(QStringLiteral("Arial"), 11, true));
+    lblInitStatus->setFont(layoutFont(kArial.toString(), 11, true));
     setColors(lblInitStatus, clYellow);
     lblInitStatus->hide();
 
@@ -181,7 +181,7 @@ void TfmAbout::buildControls()
     RTFLabel1 = new RichLabel(this);
     RTFLabel1->setObjectName(QStringLiteral("RTFLabel1"));
     RTFLabel1->setGeometry(72, 8, 225, 33);
-    RTFLabel1->setFont(layoutFont(QStringLiteral("Arial"), 24, true));
+    RTFLabel1->setFont(layoutFont(kArial.toString(), 24, true));
     RTFLabel1->setAlignment(Qt::AlignRight | Qt::AlignTop);
     RTFLabel1->setRuns({{QStringLiteral("Watts"), clRed},
                         {QStringLiteral("To"), std::nullopt},
@@ -203,7 +203,7 @@ void TfmAbout::buildControls()
     JvScrollText1 = new ScrollStrip(this);
     JvScrollText1->setObjectName(QStringLiteral("JvScrollText1"));
     JvScrollText1->setGeometry(8, 160, 200, 25);
-    JvScrollText1->setFont(layoutFont(QStringLiteral("MS Sans Serif"), 11));
+    JvScrollText1->setFont(layoutFont(kMsSansSerif.toString(), 11));
     JvScrollText1->setColors(clBlue, clAqua);
     JvScrollText1->setInterval(100);
     JvScrollText1->setStep(1);

@@ -84,59 +84,55 @@ void TForm1::rbElecPower100WClick()
     UpdateValues();
 }
 
-// A slider reports a move twice (while it changes and once it has changed) and a key press
-// before its position moves: a report that finds the inputs the levels were made from, and the
-// log as written, changes nothing and is not worked through again. (A log the user edited is
-// written again on any report.)
-bool TForm1::inputsChanged() const
+LevelValues TForm1::currentLevels() const
 {
-    if (reLog->isTouched())
-        return true;
-    for (const InputColumn &c : inputColumns()) {
-        if (m_columns[std::size_t(c.input)].slider->position() != m_levels.*c.level)
-            return true;
-    }
-    return false;
+    InputValues inputs;
+    for (const InputColumn &c : inputColumns())
+        inputs[std::size_t(c.input)] = slider(c.input)->position();
+    return levelsFor(inputs);
+}
+
+// A slider reports a move twice (while it changes and once it has changed) and a key press
+// before its position moves: a report that finds the levels on screen still current, and the log
+// as the window wrote it, is not worked through again.
+void TForm1::sliderReported()
+{
+    if (reLog->isTouched() || currentLevels() != m_levels)
+        UpdateValues();
 }
 
 void TForm1::tbElecPowerPositionChanging(double)
 {
-    if (inputsChanged())
-        UpdateValues();
+    sliderReported();
 }
 void TForm1::tbSpeakerSensitvityPositionChanging(double)
 {
-    if (inputsChanged())
-        UpdateValues();
+    sliderReported();
 }
 void TForm1::tbDistancePositionChanging(double)
 {
-    if (inputsChanged())
-        UpdateValues();
+    sliderReported();
 }
 
 void TForm1::UpdateValues()
 {
-    LevelValues &v = m_levels;
+    m_levels = currentLevels();
+    const LevelValues &v = m_levels;
     {
         // Each meter shows one finished picture per change, painted when its group ends.
         const MeterWrites power(vrScalePower, m_meterWritesGrouped);
         const MeterWrites at1m(vrScaleSPL_1m, m_meterWritesGrouped);
         const MeterWrites atDistance(vrScaleSPL_Xm, m_meterWritesGrouped);
 
-        for (const InputColumn &c : inputColumns())
-            v.*c.level = m_columns[std::size_t(c.input)].slider->position();
-        m_hasLevels = computeLevels(v, v.ElecPower, v.SpeakerSensitivity, v.SpeakerDistance);
-        const bool hasLevels = m_hasLevels;
-        const DisplayTexts t = displayTexts(v, hasLevels);
+        const DisplayTexts t = displayTexts(v);
 
-        setCaption(lblElecPower, t.power);
+        setCaption(lblElecPower, t.input(Input::Power));
         vrScalePower->Region1()->setToValue(v.ElecPower);
         vrScalePower->Region2()->setFromValue(v.ElecPower);
-        setCaption(lblSpeakerSensitvity, t.sensitivity);
+        setCaption(lblSpeakerSensitvity, t.input(Input::Sensitivity));
         setCaption(lblDistance_desc, t.distanceDescription);
         setCaption(lblSPL_1W_1m_desc, t.level1mDescription);
-        setCaption(lblDistance, t.distance);
+        setCaption(lblDistance, t.input(Input::Distance));
         setCaption(lblSPL_1W_Xm_desc, t.levelXmDescription);
         const QString &meterCaption = t.distanceMeterCaption;
         // The caption text is only stored; hiding and showing the caption repaints the meter with
@@ -150,34 +146,27 @@ void TForm1::UpdateValues()
 
         setCaption(lblSPL_1W_1m, t.level1m);
         setCaption(lblSPL_1W_Xm, t.levelXm);
-        if (hasLevels) {
-            vrScaleSPL_1m->Region1()->setToValue(v.SplAt1m);
-            vrScaleSPL_1m->Region2()->setFromValue(v.SplAt1m);
-            vrScaleSPL_Xm->Region1()->setToValue(v.SplAtDistance);
-            vrScaleSPL_Xm->Region2()->setFromValue(v.SplAtDistance);
-            vrScaleSPL_1m->Region1()->setColor(levelColor(v.SplAt1m));
-            vrScaleSPL_Xm->Region1()->setColor(levelColor(v.SplAtDistance));
-            vrScaleSPL_1m->Value()->setValue(v.SplAt1m);
-            vrScaleSPL_1m->PeakMax()->setValue(v.SplAt1m);
-            vrScaleSPL_Xm->Value()->setValue(v.SplAtDistance);
-            vrScaleSPL_Xm->PeakMax()->setValue(v.SplAtDistance);
-            vrScaleSPL_Xm->SetPoint()->setValue(v.SplAt1m);
+        // At zero power the level meters keep the last levels they showed.
+        if (const std::optional<SoundLevels> &s = v.sound) {
+            vrScaleSPL_1m->Region1()->setToValue(s->SplAt1m);
+            vrScaleSPL_1m->Region2()->setFromValue(s->SplAt1m);
+            vrScaleSPL_Xm->Region1()->setToValue(s->SplAtDistance);
+            vrScaleSPL_Xm->Region2()->setFromValue(s->SplAtDistance);
+            vrScaleSPL_1m->Region1()->setColor(levelColor(s->SplAt1m));
+            vrScaleSPL_Xm->Region1()->setColor(levelColor(s->SplAtDistance));
+            vrScaleSPL_1m->Value()->setValue(s->SplAt1m);
+            vrScaleSPL_1m->PeakMax()->setValue(s->SplAt1m);
+            vrScaleSPL_Xm->Value()->setValue(s->SplAtDistance);
+            vrScaleSPL_Xm->PeakMax()->setValue(s->SplAtDistance);
+            vrScaleSPL_Xm->SetPoint()->setValue(s->SplAt1m);
         }
     }
     UpdateLog();
 }
 
-// A rewrite with the content the log already shows, untouched since, would change nothing on
-// screen and is skipped.
 void TForm1::UpdateLog()
 {
-    QList<LogElement> elements = logElements(m_levels);
-    const bool untouched = !reLog->isTouched();
-    if (untouched && elements == m_shownLog)
-        return;
-    m_logUpdater.write(*reLog, elements, untouched);
-    m_shownLog = std::move(elements);
-    reLog->markUntouched();
+    m_logUpdater.write(*reLog, logElements(m_levels));
 }
 
 // A spinner click hands the keyboard focus to its slider, as a spin box's arrows do: the keys go on
@@ -236,7 +225,7 @@ void TForm1::askValue(Input input)
         c.dialogTitle.toString(), c.dialogPrompt.toString(), format(u"%.1f", {m_levels.*c.level}));
     if (!text || text->size() > kMaxDialogText)
         return; // refused whole, never read cut
-    // The slider keeps a value beyond its range at the nearer end.
+    // The slider ignores a value outside its range.
     if (const auto value = readTypedNumber(*text)) {
         TrackBar *slider = m_columns[std::size_t(input)].slider;
         slider->setPosition(*value);

@@ -37,14 +37,18 @@ public:
         const QString &title, const QString &prompt, const QString &initial)>;
     void setInputQuery(InputQuery query);
 
+    // The levels the sliders' positions give now: what the window shows once it has handled the
+    // sliders' reports, and what a screen reader hears even before (a slider key is announced
+    // before the window recomputes).
+    LevelValues currentLevels() const;
+    // The levels the window shows: those of its last UpdateValues.
     const LevelValues &levels() const { return m_levels; }
-    // Whether the last UpdateValues had a positive power, hence levels to show.
-    bool hasLevels() const { return m_hasLevels; }
 
     // An input column's controls.
     TrackBar *slider(Input input) const { return m_columns[std::size_t(input)].slider; }
     SpinnerPair *spinner(Input input) const { return m_columns[std::size_t(input)].spinner; }
     QLabel *valueLabel(Input input) const { return m_columns[std::size_t(input)].valueLabel; }
+    QLabel *description(Input input) const { return m_columns[std::size_t(input)].description; }
     // The radio button of a power range.
     QRadioButton *rangeButton(PowerRange range) const
     {
@@ -128,9 +132,8 @@ private:
     std::optional<QString> askText(const QString &title, const QString &prompt,
                                    const QString &initial);
     void updateRangeTabStops();
-    // Whether a slider's position differs from the input the shown levels were computed from, or
-    // the log may differ from what was written.
-    bool inputsChanged() const;
+    // A slider's report: UpdateValues, unless it would change nothing on screen.
+    void sliderReported();
 
     // An input column's controls, by Input.
     struct Controls
@@ -140,14 +143,12 @@ private:
         QLabel *valueLabel;
         QLabel *description;
     };
-    std::array<Controls, kInputCount> m_columns {};
+    std::array<Controls, kInputCount> m_columns {}; // made from inputColumns(), row by row
 
     LevelValues m_levels;
-    bool m_hasLevels = false;
     InputQuery m_inputQuery;
     bool m_meterWritesGrouped = true;
-    QList<LogElement> m_shownLog; // what the last rewrite put in the log
-    LogUpdater m_logUpdater;
+    LogUpdater m_logUpdater; // what the log shows, and how to change it to new content
 };
 
 } // namespace wtd

@@ -34,6 +34,9 @@ namespace {
 
 const QString kCredits = QStringLiteral("loudspeaker SPL calculator by the WattsToDecibels team");
 
+// Behind the power and the two levels, as in the sliders' tracks.
+constexpr TColor kValueBackground = kDarkGrey;
+
 QLabel *makeLabel(QWidget *parent, const char *name, QRect geometry, const QString &caption)
 {
     auto *l = new TextLabel(parent);
@@ -56,7 +59,7 @@ QLabel *makeValueLabel(QWidget *parent, const char *name, QRect geometry, const 
 {
     QLabel *l = makeLabel(parent, name, geometry, caption);
     l->setAlignment(Qt::AlignCenter);
-    l->setFont(installedFont(QStringLiteral("Courier New"), 21, true));
+    l->setFont(installedFont(kCourierNew.toString(), 21, true));
     setColors(l, text, background);
     return l;
 }
@@ -78,7 +81,7 @@ TrackBar *makeSlider(QWidget *parent, const InputColumn &c)
     auto *t = new TrackBar(parent);
     t->setObjectName(QLatin1String(c.sliderName));
     t->setGeometry(c.sliderGeometry);
-    t->setFont(installedFont(QStringLiteral("Tahoma"), 11));
+    t->setFont(installedFont(kTahoma.toString(), 11));
     t->setMaximum(c.maximum);
     t->setMinimum(c.minimum);
     t->setStep(c.step);
@@ -117,7 +120,7 @@ QRadioButton *makeRangeButton(QWidget *parent, const PowerRangeRow &range)
     auto *r = new RadioButton(range.caption.toString(), parent);
     r->setObjectName(QLatin1String(range.buttonName));
     r->setGeometry(QRect(range.buttonAt, QSize(57, 20)));
-    r->setFont(installedFont(QStringLiteral("Tahoma"), 11));
+    r->setFont(installedFont(kTahoma.toString(), 11));
     setColors(r, clSilver, std::nullopt);
     r->setAutoFillBackground(false); // shows the black shape behind it
     return r;
@@ -177,7 +180,7 @@ TForm1::TForm1(QWidget *parent)
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
                    | Qt::MSWindowsFixedSizeDialogHint);
     keepWindowHints(this, TitleButtons::MenuMinimiseClose);
-    setFont(installedFont(QStringLiteral("Tahoma"), 11));
+    setFont(installedFont(kTahoma.toString(), 11));
 
     m_inputQuery = [this](const QString &title, const QString &prompt, const QString &initial) {
         return askText(title, prompt, initial);
@@ -208,59 +211,68 @@ void TForm1::buildLayout()
     client->setAutoFillBackground(true);
     setCentralWidget(client);
 
-    // The columns in the layout's order, which is also the stacking order where controls overlap
-    // by a pixel or two: each meter lies over the slider before it and under the value label after.
-    const InputColumn &power = inputColumn(Input::Power);
-    Label4 = makeDescription(client, power);
-    tbElecPower = makeSlider(client, power);
+    // The input columns, each made from its row of the inputs table, in the layout's order, which
+    // is also the stacking order where controls overlap by a pixel or two.
+    for (const InputColumn &c : inputColumns()) {
+        Controls &column = m_columns[std::size_t(c.input)];
+        column.description = makeDescription(client, c);
+        column.slider = makeSlider(client, c);
+        column.spinner = makeSpinner(client, c);
+        column.valueLabel = makeValueLabel(client, c);
+    }
+    Label4 = description(Input::Power);
+    tbElecPower = slider(Input::Power);
+    VrSpinner1 = spinner(Input::Power);
+    lblElecPower = valueLabel(Input::Power);
+    Label5 = description(Input::Sensitivity);
+    tbSpeakerSensitvity = slider(Input::Sensitivity);
+    VrSpinner2 = spinner(Input::Sensitivity);
+    lblSpeakerSensitvity = valueLabel(Input::Sensitivity);
+    lblDistance_desc = description(Input::Distance);
+    tbDistance = slider(Input::Distance);
+    VrSpinner3 = spinner(Input::Distance);
+    lblDistance = valueLabel(Input::Distance);
+
+    // The power meter lies over the power slider and under its spinner; the range buttons' black
+    // shape under the power's value label.
     vrScalePower = makeMeter(client, "vrScalePower");
-    VrSpinner1 = makeSpinner(client, power);
+    vrScalePower->stackUnder(VrSpinner1);
     Shape1 = new QWidget(client);
     Shape1->setObjectName(QStringLiteral("Shape1"));
     Shape1->setGeometry(35, 471, 68, 51);
     setColors(Shape1, clBlack, clBlack);
-    rbElecPower100W = makeRangeButton(client, powerRange(PowerRange::W100));
-    rbElecPower1000W = makeRangeButton(client, powerRange(PowerRange::W1000));
+    Shape1->stackUnder(lblElecPower);
+    for (const PowerRangeRow &r : powerRanges())
+        makeRangeButton(client, r)->stackUnder(lblElecPower);
+    rbElecPower100W = client->findChild<QRadioButton *>(
+        QLatin1String(powerRange(PowerRange::W100).buttonName), Qt::FindDirectChildrenOnly);
+    rbElecPower1000W = client->findChild<QRadioButton *>(
+        QLatin1String(powerRange(PowerRange::W1000).buttonName), Qt::FindDirectChildrenOnly);
     rangeButton(powerRanges().front().range)->setChecked(true);
-    lblElecPower = makeValueLabel(client, power);
 
-    const InputColumn &sensitivity = inputColumn(Input::Sensitivity);
-    Label5 = makeDescription(client, sensitivity);
-    tbSpeakerSensitvity = makeSlider(client, sensitivity);
-    VrSpinner2 = makeSpinner(client, sensitivity);
-    lblSpeakerSensitvity = makeValueLabel(client, sensitivity);
-
-    // Level at 1 m.
+    // The two level columns, each meter over the slider before it: the level at 1 m between the
+    // sensitivity and the distance, the level at the distance last.
     lblSPL_1W_1m_desc =
         makeDescription(client, "lblSPL_1W_1m_desc", {377, 16, 146, 26},
                         QStringLiteral("Sound Pressure Level at 1 m\r(dB SPL / 1 m)"));
     vrScaleSPL_1m = makeMeter(client, "vrScaleSPL_1m");
     lblSPL_1W_1m = makeValueLabel(client, "lblSPL_1W_1m", {377, 480, 146, 42},
-                                  QStringLiteral("100 dBSPL"), clAqua, 0x202020);
-
-    const InputColumn &distance = inputColumn(Input::Distance);
-    lblDistance_desc = makeDescription(client, distance);
-    tbDistance = makeSlider(client, distance);
-    VrSpinner3 = makeSpinner(client, distance);
-    lblDistance = makeValueLabel(client, distance);
-
-    // Level at the distance.
+                                  QStringLiteral("100 dBSPL"), clAqua, kValueBackground);
+    for (QWidget *w :
+         std::initializer_list<QWidget *> {lblSPL_1W_1m_desc, vrScaleSPL_1m, lblSPL_1W_1m})
+        w->stackUnder(lblDistance_desc);
     lblSPL_1W_Xm_desc =
         makeDescription(client, "lblSPL_1W_Xm_desc", {656, 16, 146, 26},
                         QStringLiteral("Sound Pressure Level at SD\r(dB SPL / 2 m)"));
     vrScaleSPL_Xm = makeMeter(client, "vrScaleSPL_Xm");
     lblSPL_1W_Xm = makeValueLabel(client, "lblSPL_1W_Xm", {656, 479, 146, 43},
-                                  QStringLiteral("100 dBSPL"), clAqua, 0x202020);
-
-    m_columns = {{{tbElecPower, VrSpinner1, lblElecPower, Label4},
-                  {tbSpeakerSensitvity, VrSpinner2, lblSpeakerSensitvity, Label5},
-                  {tbDistance, VrSpinner3, lblDistance, lblDistance_desc}}};
+                                  QStringLiteral("100 dBSPL"), clAqua, kValueBackground);
 
     // The results log.
     reLog = new RichLog(client);
     reLog->setObjectName(QStringLiteral("reLog"));
     reLog->setGeometry(16, 536, 785, 89);
-    reLog->setFont(layoutFont(QStringView(kLogFontFamily).toString(), kLogFontPixels));
+    reLog->setFont(layoutFont(kLogFontFamily.toString(), kLogFontPixels));
     reLog->setDefaultTextColor(clBlack);
     reLog->setBackgroundColor(kLogBackground);
     reLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -330,7 +342,7 @@ void TForm1::buildMeters()
         m->setCaption(s.caption);
         m->setShowCaption(true);
         m->setColor(clBlack);
-        m->setFont(installedFont(QStringLiteral("Arial"), 13));
+        m->setFont(installedFont(kArial.toString(), 13));
         m->setFontColor(s.fontColor);
         m->setTransparent(false);
         TvrLineMeterScale *scale = m->Scale();

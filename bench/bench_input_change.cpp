@@ -59,7 +59,7 @@ int main(int argc, char *argv[])
     // The log rewrite itself, as UpdateValues ends with it when the levels changed.
     const LevelValues levels[] = {form.levels(), [&] {
                                       LevelValues l = form.levels();
-                                      l.SplAt1m += 1;
+                                      l.sound->SplAt1m += 1;
                                       return l;
                                   }()};
     const double logMedian =

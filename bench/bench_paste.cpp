@@ -110,8 +110,7 @@ int main(int argc, char *argv[])
     // The log as the main window sets it up.
     BenchLog log;
     wtd::bench::showAsTheWindowsLog(log);
-    LevelValues levels;
-    computeLevels(levels, 10, 90, 2);
+    const LevelValues levels = computeLevels(10, 90, 2);
     writeLog(log, levels);
     // What the paste may add to the log as it stands.
     const qsizetype room = kMaxLogCharacters - (log.document()->characterCount() - 1);

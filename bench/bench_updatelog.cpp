@@ -24,7 +24,7 @@ int main(int argc, char *argv[])
     LevelValues v;
     // A dragged power thumb: every rewrite has new figures.
     const double median = wtd::bench::medianMicros([&](int i) {
-        wtd::computeLevels(v, 1 + (i % 997) * 0.1, 90, 2);
+        v = wtd::computeLevels(1 + (i % 997) * 0.1, 90, 2);
         wtd::writeLog(log, v, locale);
     });
     wtd::bench::report("writeLog on a shown RichLog", median, 250);

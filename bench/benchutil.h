@@ -20,7 +20,7 @@ namespace wtd::bench {
 inline void showAsTheWindowsLog(RichLog &log)
 {
     log.resize(785, 89);
-    log.setFont(layoutFont(QStringView(kLogFontFamily).toString(), kLogFontPixels));
+    log.setFont(layoutFont(kLogFontFamily.toString(), kLogFontPixels));
     log.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     log.show();
     QApplication::processEvents();

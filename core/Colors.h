@@ -22,6 +22,8 @@ constexpr TColor clYellow = 0x00FFFF;
 constexpr TColor clBlue = 0xFF0000;
 constexpr TColor clAqua = 0xFFFF00;
 constexpr TColor clWhite = 0xFFFFFF;
+// The window's dark grey: the sliders' tracks and the power's and the levels' value labels.
+constexpr TColor kDarkGrey = 0x202020;
 
 constexpr int redOf(TColor c)
 {

@@ -4,29 +4,42 @@
 
 namespace wtd {
 
-DisplayTexts displayTexts(const LevelValues &v, bool hasLevels, const QLocale &locale)
+QString inputNumber(Input input, const LevelValues &v, const QLocale &locale)
+{
+    switch (input) {
+    case Input::Power:
+        return format(u"%.1f", {v.ElecPower}, locale);
+    case Input::Sensitivity:
+        return format(u"%.1f", {v.SpeakerSensitivity}, locale);
+    case Input::Distance:
+        // Below 1 m the distance shows hundredths.
+        return format(v.SpeakerDistance < 1 ? u"%.2f" : u"%.1f", {v.SpeakerDistance}, locale);
+    }
+    return {};
+}
+
+DisplayTexts displayTexts(const LevelValues &v, const QLocale &locale)
 {
     const QString cr(u'\r');
     DisplayTexts t;
-    t.power = format(u"%3.1f W", {v.ElecPower}, locale);
-    t.sensitivity = format(u"%3.1f dB", {v.SpeakerSensitivity}, locale);
+    // "15.0 W", "90.0 dB", "0.50 m": every number here has three characters or more.
+    for (const InputColumn &c : inputColumns())
+        t.values[std::size_t(c.input)] = inputNumber(c.input, v, locale) + u' ' + c.unit.toString();
     t.distanceDescription =
         format(v.SpeakerDistance <= 1 ? u"Speaker Distance (SD)%s(SD = %.1f meter)"
                                       : u"Speaker Distance (SD)%s(SD = %.1f meters)",
                {cr, v.SpeakerDistance}, locale);
     t.level1mDescription =
         format(u"Sound Pressure Level at 1 m%s(dB SPL / %.0f W / 1 m)", {cr, v.ElecPower}, locale);
-    // Below 1 m the distance shows hundredths.
     const bool near = v.SpeakerDistance < 1;
-    t.distance = format(near ? u"%.2f m" : u"%.1f m", {v.SpeakerDistance}, locale);
     t.distanceMeterCaption =
         format(near ? u"dB SPL / %.2f m" : u"dB SPL / %.0f m", {v.SpeakerDistance}, locale);
     t.levelXmDescription = format(near ? u"Sound Pressure Level at SD%s(dB SPL / %.0f W / %.2f m)"
                                        : u"Sound Pressure Level at SD%s(dB SPL / %.0f W / %.0f m)",
                                   {cr, v.ElecPower, v.SpeakerDistance}, locale);
-    if (hasLevels) {
-        t.level1m = format(u"%3.0f dBSPL", {v.SplAt1m}, locale);
-        t.levelXm = format(u"%3.0f dBSPL", {v.SplAtDistance}, locale);
+    if (v.sound) {
+        t.level1m = format(u"%3.0f dBSPL", {v.sound->SplAt1m}, locale);
+        t.levelXm = format(u"%3.0f dBSPL", {v.sound->SplAtDistance}, locale);
     } else {
         t.level1m = t.levelXm = QStringLiteral("-");
     }

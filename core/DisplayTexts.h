@@ -7,6 +7,8 @@
 #include <QLocale>
 #include <QString>
 
+#include <array>
+
 namespace wtd {
 
 // A level at or above this many dB SPL is drawn in red on its meter.
@@ -22,28 +24,26 @@ constexpr TColor levelColor(double level)
 // break on screen.
 struct DisplayTexts
 {
-    QString power;                // lblElecPower
-    QString sensitivity;          // lblSpeakerSensitvity
-    QString distance;             // lblDistance
-    QString distanceDescription;  // lblDistance_desc
-    QString level1mDescription;   // lblSPL_1W_1m_desc
-    QString levelXmDescription;   // lblSPL_1W_Xm_desc
-    QString distanceMeterCaption; // vrScaleSPL_Xm's caption
-    QString level1m;              // lblSPL_1W_1m
-    QString levelXm;              // lblSPL_1W_Xm
+    std::array<QString, kInputCount> values; // each input's value label, by Input
+    QString distanceDescription;             // lblDistance_desc
+    QString level1mDescription;              // lblSPL_1W_1m_desc
+    QString levelXmDescription;              // lblSPL_1W_Xm_desc
+    QString distanceMeterCaption;            // vrScaleSPL_Xm's caption
+    QString level1m;                         // lblSPL_1W_1m
+    QString levelXm;                         // lblSPL_1W_Xm
 
     // The value label's text of an input.
-    const QString &input(Input i) const
-    {
-        return i == Input::Power ? power : i == Input::Sensitivity ? sensitivity : distance;
-    }
+    const QString &input(Input i) const { return values[std::size_t(i)]; }
 
     friend bool operator==(const DisplayTexts &, const DisplayTexts &) = default;
 };
 
-// The texts for `levels`, numbers in `locale`. Without levels (zero power) the two level labels
-// read "-".
-DisplayTexts displayTexts(const LevelValues &levels, bool hasLevels,
-                          const QLocale &locale = QLocale());
+// The texts for `levels`, numbers in `locale`. Without a sound level (zero power) the two level
+// labels read "-".
+DisplayTexts displayTexts(const LevelValues &levels, const QLocale &locale = QLocale());
+
+// An input's value as its value label shows it, without the unit ("15.0", "0.50"): the labels and
+// what a screen reader says of an input share it.
+QString inputNumber(Input input, const LevelValues &levels, const QLocale &locale = QLocale());
 
 } // namespace wtd

@@ -15,10 +15,10 @@ struct Substitution
 
 // fonts-liberation2 is metric-compatible with Arial and Courier New; DejaVu is the last resort.
 constexpr Substitution kSubstitutions[] = {
-    {u"Arial", {u"Liberation Sans", u"DejaVu Sans"}},
-    {u"Courier New", {u"Liberation Mono", u"DejaVu Sans Mono"}},
-    {u"Tahoma", {u"DejaVu Sans", u"Liberation Sans"}},
-    {u"MS Sans Serif", {u"Liberation Sans", u"DejaVu Sans"}},
+    {kArial, {u"Liberation Sans", u"DejaVu Sans"}},
+    {kCourierNew, {u"Liberation Mono", u"DejaVu Sans Mono"}},
+    {kTahoma, {u"DejaVu Sans", u"Liberation Sans"}},
+    {kMsSansSerif, {u"Liberation Sans", u"DejaVu Sans"}},
 };
 
 // The installed family's own spelling (QFont::substitutes() gives names in lower case), or empty.

@@ -1,8 +1,15 @@
 #pragma once
 
 #include <QFont>
+#include <QStringView>
 
 namespace wtd {
+
+// The typefaces the layout names, each written here once.
+inline constexpr QStringView kTahoma = u"Tahoma";
+inline constexpr QStringView kArial = u"Arial";
+inline constexpr QStringView kCourierNew = u"Courier New";
+inline constexpr QStringView kMsSansSerif = u"MS Sans Serif";
 
 // Makes the typefaces the layout names ("Tahoma", "Arial", "Courier New", "MS Sans Serif") resolve
 // to metric-compatible faces on this system. Safe to call more than once; only the first call

@@ -50,7 +50,7 @@ constexpr std::array<InputColumn, kInputCount> kColumns {{
     {Input::Power, &LevelValues::ElecPower,
      "tbElecPower", "VrSpinner1", "lblElecPower", "Label4",
      {16, 16, 225, 26}, u"Power amplifier (PA)\r(Watts)",
-     {16, 56, 87, 419}, {16, 475}, {103, 480, 138, 42}, u"100,0 W", clLime, 0x202020,
+     {16, 56, 87, 419}, {16, 475}, {103, 480, 138, 42}, u"100,0 W", clLime, kDarkGrey,
      0, kStartRange.maximum, kStartRange.step, 10, kStartRange.snapMargin, u"%g W", 15, clLime,
      powerStepUp, powerStepDown,
      u"Puissance", u"Watts (xx.x) :",
@@ -108,12 +108,18 @@ const std::array<InputColumn, kInputCount> &inputColumns()
     return kColumns;
 }
 
-std::array<double, kInputCount> startPositions()
+InputValues startPositions()
 {
-    std::array<double, kInputCount> positions {};
+    InputValues positions {};
     for (const InputColumn &c : kColumns)
         positions[std::size_t(c.input)] = c.position;
     return positions;
+}
+
+LevelValues levelsFor(const InputValues &inputs)
+{
+    return computeLevels(inputs[std::size_t(Input::Power)], inputs[std::size_t(Input::Sensitivity)],
+                         inputs[std::size_t(Input::Distance)]);
 }
 
 const InputColumn &inputColumn(Input input)

@@ -112,8 +112,12 @@ double distanceStepUp(double p);
 double distanceStepDown(double p);
 
 const std::array<InputColumn, kInputCount> &inputColumns();
-// The sliders' start positions, by Input.
-std::array<double, kInputCount> startPositions();
+// One value per input, by Input, each in its unit.
+using InputValues = std::array<double, kInputCount>;
+// The sliders' start positions.
+InputValues startPositions();
+// The levels these inputs give.
+LevelValues levelsFor(const InputValues &inputs);
 const InputColumn &inputColumn(Input input);
 
 } // namespace wtd

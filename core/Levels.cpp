@@ -4,18 +4,26 @@
 
 namespace wtd {
 
-bool computeLevels(LevelValues &v, double power, double sensitivity, double distance)
+LevelValues computeLevels(double power, double sensitivity, double distance)
 {
+    LevelValues v;
     v.ElecPower = power;
     v.SpeakerSensitivity = sensitivity;
     v.SpeakerDistance = distance;
-    if (!(v.ElecPower > 0))
-        return false;
-    v.PowerGainDb = std::log10(v.ElecPower) * 10;
-    v.DistanceLossDb = std::log10(v.SpeakerDistance) * 20;
-    v.SplAt1m = v.SpeakerSensitivity + v.PowerGainDb;
-    v.SplAtDistance = v.SpeakerSensitivity + v.PowerGainDb - v.DistanceLossDb;
-    return true;
+    if (!(power > 0))
+        return v;
+    SoundLevels s;
+    s.PowerGainDb = std::log10(power) * 10;
+    s.DistanceLossDb = std::log10(distance) * 20;
+    s.SplAt1m = sensitivity + s.PowerGainDb;
+    s.SplAtDistance = sensitivity + s.PowerGainDb - s.DistanceLossDb;
+    v.sound = s;
+    return v;
+}
+
+double rmsVoltage(double watts, double ohms)
+{
+    return std::sqrt(watts * ohms);
 }
 
 } // namespace wtd

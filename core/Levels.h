@@ -1,22 +1,38 @@
 #pragma once
 
+#include <optional>
+
 namespace wtd {
 
-// The seven level values of the main window. All start at zero; UpdateValues defines them.
+// What a positive power gives: the gain, the loss over the distance and the two levels.
+struct SoundLevels
+{
+    double PowerGainDb = 0;    // dB, 10 log10(power)
+    double DistanceLossDb = 0; // dB, 20 log10(distance)
+    double SplAt1m = 0;        // dB SPL
+    double SplAtDistance = 0;  // dB SPL
+
+    friend bool operator==(const SoundLevels &, const SoundLevels &) = default;
+};
+
+// The three inputs and everything they give. At zero power there is no sound level, so `sound`
+// is empty: nothing derived is ever left over from an earlier power.
 struct LevelValues
 {
     double ElecPower = 0;          // W
     double SpeakerSensitivity = 0; // dB SPL at 1 W and 1 m
     double SpeakerDistance = 0;    // m
-    double PowerGainDb = 0;        // dB, 10 log10(power)
-    double DistanceLossDb = 0;     // dB, 20 log10(distance)
-    double SplAt1m = 0;            // dB SPL
-    double SplAtDistance = 0;      // dB SPL
+    std::optional<SoundLevels> sound;
+
+    friend bool operator==(const LevelValues &, const LevelValues &) = default;
 };
 
-// Takes the three inputs into `v` and, when the power is positive, recomputes the four derived
-// values; at zero power they keep what the last positive power gave them. Returns whether the power
-// is positive.
-bool computeLevels(LevelValues &v, double power, double sensitivity, double distance);
+// Every value the window, the log, the screen reader and the command line show for these inputs.
+LevelValues computeLevels(double power, double sensitivity, double distance);
+
+// The RMS voltage that `watts` gives across `ohms`.
+double rmsVoltage(double watts, double ohms);
+// The loads the log and the printed figures give the voltage for, in order.
+inline constexpr int kLoadOhms[] = {2, 4, 8, 16};
 
 } // namespace wtd

@@ -2,8 +2,6 @@
 
 #include "core/Format.h"
 
-#include <cmath>
-
 namespace wtd {
 
 namespace {
@@ -38,12 +36,13 @@ LogElement rule(TColor color, int penWidth, Qt::PenStyle style)
 QList<LogElement> logElements(const LevelValues &v, const QLocale &locale)
 {
     const double p = v.ElecPower;
-    const bool hasLevels = p > 0;
-    const QString dash = QStringLiteral("-");
-    const auto level = [&](double value) {
-        return hasLevels ? format(u"%3.1f dB SPL", {value}, locale) : format(u"%s dB SPL", {dash});
+    const std::optional<SoundLevels> &sound = v.sound;
+    // At zero power there is no level: its figures print "-".
+    const auto level = [&](double SoundLevels::*value) {
+        return sound ? format(u"%3.1f dB SPL", {(*sound).*value}, locale)
+                     : QStringLiteral("- dB SPL");
     };
-    const auto vrms = [p](double ohms) { return std::sqrt(p * ohms); };
+    const auto vrms = [p](int load) { return rmsVoltage(p, kLoadOhms[load]); };
 
     return {
         run(QStringLiteral(" -----  All results shown here are purely theorical ! -----"),
@@ -54,21 +53,21 @@ QList<LogElement> logElements(const LevelValues &v, const QLocale &locale)
         run(format(u"%3.1f W", {p}, locale), clLime),
         run(format(u" - [%3.2f Vrms / 2 ohms] - [%3.2f Vrms / 4 ohms] - [%3.2f Vrms / 8 ohms] - "
                    u"[%3.2f Vrms / 16 ohms]",
-                   {vrms(2), vrms(4), vrms(8), vrms(16)}, locale),
+                   {vrms(0), vrms(1), vrms(2), vrms(3)}, locale),
             clSilver),
         lineBreak(),
         run(QStringLiteral("Speaker Sensitivity = "), clSilver),
         run(format(u"%3.1f dB SPL / 1 W / 1 m", {v.SpeakerSensitivity}, locale), clLime),
         lineBreak(),
         run(QStringLiteral(" > Sound Pressure Level at 1,00 m = "), clSilver),
-        run(level(v.SplAt1m), clLime),
+        run(level(&SoundLevels::SplAt1m), clLime),
         run(format(u"  (with %.0f W applied to speaker)", {p}, locale), clSilver),
         lineBreak(),
         run(format(u" > Sound Pressure Level at %3.2f m = ", {v.SpeakerDistance}, locale),
             clSilver),
-        run(level(v.SplAtDistance), clLime),
+        run(level(&SoundLevels::SplAtDistance), clLime),
         run(format(u"  (with %.0f W applied to speaker - Attenuation", {p}, locale), clSilver),
-        run(hasLevels ? format(u" %3.1f dB", {v.DistanceLossDb}, locale) : QStringLiteral(" - dB"),
+        run(sound ? format(u" %3.1f dB", {sound->DistanceLossDb}, locale) : QStringLiteral(" - dB"),
             clYellow),
         run(QStringLiteral(" / 1 m ref.)"), clSilver),
         lineBreak(),

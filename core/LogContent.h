@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Colors.h"
+#include "core/Fonts.h"
 #include "core/Levels.h"
 #include "core/Rtf.h"
 
@@ -15,7 +16,7 @@ namespace wtd {
 constexpr TColor clLogOrange = 0x000080FF;
 
 // The log's font: the window's log and the RTF of its copies name it.
-inline constexpr char16_t kLogFontFamily[] = u"Tahoma";
+inline constexpr QStringView kLogFontFamily = kTahoma;
 inline constexpr int kLogFontPixels = 11;
 // The log's background: its colors are chosen for black, and its RTF copy carries it.
 inline constexpr TColor kLogBackground = clBlack;
@@ -33,8 +34,8 @@ struct LogElement
     friend bool operator==(const LogElement &, const LogElement &) = default;
 };
 
-// The twenty elements that restate `levels`, numbers in `locale`. At zero power the level values
-// are left over from an earlier power, so the two levels and the attenuation print "-" instead.
+// The twenty elements that restate `levels`, numbers in `locale`. At zero power the two levels
+// and the attenuation print "-".
 QList<LogElement> logElements(const LevelValues &levels, const QLocale &locale = QLocale());
 
 // The RTF content that a log freshly written with `elements` gives, as RichLog reads it back for

@@ -1,5 +1,6 @@
 #include "core/SpokenTexts.h"
 
+#include "core/DisplayTexts.h"
 #include "core/Format.h"
 
 namespace wtd {
@@ -25,23 +26,9 @@ QString metres(const QString &number)
     return number + (number == u"1" ? QStringLiteral(" metre") : QStringLiteral(" metres"));
 }
 
-// The input's number as its value label shows it.
-QString inputNumber(Input input, const LevelValues &v, const QLocale &locale)
-{
-    switch (input) {
-    case Input::Power:
-        return format(u"%.1f", {v.ElecPower}, locale);
-    case Input::Sensitivity:
-        return format(u"%.1f", {v.SpeakerSensitivity}, locale);
-    case Input::Distance:
-        return format(v.SpeakerDistance < 1 ? u"%.2f" : u"%.1f", {v.SpeakerDistance}, locale);
-    }
-    return {};
-}
-
 } // namespace
 
-QString spokenInput(Input input, const LevelValues &v, bool hasLevels, const QLocale &locale)
+QString spokenInput(Input input, const LevelValues &v, const QLocale &locale)
 {
     const QString number = inputNumber(input, v, locale);
     QString own;
@@ -56,27 +43,29 @@ QString spokenInput(Input input, const LevelValues &v, bool hasLevels, const QLo
         own = metres(number);
         break;
     }
-    if (!hasLevels)
+    if (!v.sound)
         return own + QStringLiteral(": no sound level");
     return own
         + format(u": %.0f dB SPL at 1 metre, %.0f at %s",
-                 {v.SplAt1m, v.SplAtDistance, metres(shortDistance(v.SpeakerDistance, locale))},
+                 {v.sound->SplAt1m, v.sound->SplAtDistance,
+                  metres(shortDistance(v.SpeakerDistance, locale))},
                  locale);
 }
 
-QString spokenLevel(double level, bool hasLevels, const QLocale &locale)
+QString spokenLevelAt1m(const LevelValues &v, const QLocale &locale)
 {
-    if (!hasLevels)
+    if (!v.sound)
         return QStringLiteral("no level");
-    return format(u"%.0f dB SPL", {level}, locale);
+    return format(u"%.0f dB SPL", {v.sound->SplAt1m}, locale);
 }
 
-QString spokenLevelAtDistance(const LevelValues &v, bool hasLevels, const QLocale &locale)
+QString spokenLevelAtDistance(const LevelValues &v, const QLocale &locale)
 {
-    if (!hasLevels)
+    if (!v.sound)
         return QStringLiteral("no level");
     return format(u"%.0f dB SPL at %s",
-                  {v.SplAtDistance, metres(shortDistance(v.SpeakerDistance, locale))}, locale);
+                  {v.sound->SplAtDistance, metres(shortDistance(v.SpeakerDistance, locale))},
+                  locale);
 }
 
 QString spokenPower(double watts, const QLocale &locale)

@@ -10,17 +10,15 @@ namespace wtd {
 
 // What a screen reader says after an input changed: the input's value in words, with its number
 // as its value label shows it, then the two levels as the level labels show them:
-// "15.0 watts: 102 dB SPL at 1 metre, 96 at 2 metres". Without levels (zero power) the levels
-// part is "no sound level".
-QString spokenInput(Input input, const LevelValues &levels, bool hasLevels,
-                    const QLocale &locale = QLocale());
+// "15.0 watts: 102 dB SPL at 1 metre, 96 at 2 metres". Without a sound level (zero power) the
+// levels part is "no sound level".
+QString spokenInput(Input input, const LevelValues &levels, const QLocale &locale = QLocale());
 
-// A level meter's reading: "102 dB SPL", or "no level" without levels.
-QString spokenLevel(double level, bool hasLevels, const QLocale &locale = QLocale());
+// The meter of the level at 1 m: "102 dB SPL", or "no level" at zero power.
+QString spokenLevelAt1m(const LevelValues &levels, const QLocale &locale = QLocale());
 
-// The distance meter's reading: "96 dB SPL at 2 metres", or "no level" without levels.
-QString spokenLevelAtDistance(const LevelValues &levels, bool hasLevels,
-                              const QLocale &locale = QLocale());
+// The distance meter's reading: "96 dB SPL at 2 metres", or "no level" at zero power.
+QString spokenLevelAtDistance(const LevelValues &levels, const QLocale &locale = QLocale());
 
 // The power meter's reading: "15.0 watts".
 QString spokenPower(double watts, const QLocale &locale = QLocale());

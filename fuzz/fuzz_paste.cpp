@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     g_log->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     g_log->show();
     QApplication::processEvents();
-    wtd::computeLevels(g_levels, 10, 90, 2);
+    g_levels = wtd::computeLevels(10, 90, 2);
     return 0;
 }
 

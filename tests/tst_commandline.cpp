@@ -430,12 +430,7 @@ void tst_CommandLine::startValuesAsTypedInDialogs()
     answer = distance;
     typed.lblDistanceDblClick();
 
-    const LevelValues &a = fromCommandLine.levels();
-    const LevelValues &b = typed.levels();
-    QCOMPARE(a.ElecPower, b.ElecPower);
-    QCOMPARE(a.SpeakerSensitivity, b.SpeakerSensitivity);
-    QCOMPARE(a.SpeakerDistance, b.SpeakerDistance);
-    QCOMPARE(a.SplAtDistance, b.SplAtDistance);
+    QVERIFY(fromCommandLine.levels() == typed.levels());
     QCOMPARE(fromCommandLine.rbElecPower1000W->isChecked(), isRange1000);
     QCOMPARE(fromCommandLine.tbElecPower->maximum(), typed.tbElecPower->maximum());
     for (const char *label : {"lblElecPower", "lblSpeakerSensitvity", "lblDistance", "lblSPL_1W_1m",

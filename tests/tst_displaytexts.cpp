@@ -95,12 +95,11 @@ void tst_DisplayTexts::texts()
     QFETCH(QString, locale);
     QFETCH(QStringList, expected);
 
-    LevelValues v;
-    const bool hasLevels = computeLevels(v, power, sensitivity, distance);
-    const DisplayTexts t = displayTexts(v, hasLevels, QLocale(locale));
-    const QStringList got {t.power,
-                           t.sensitivity,
-                           t.distance,
+    const DisplayTexts t =
+        displayTexts(computeLevels(power, sensitivity, distance), QLocale(locale));
+    const QStringList got {t.input(Input::Power),
+                           t.input(Input::Sensitivity),
+                           t.input(Input::Distance),
                            t.distanceDescription,
                            t.level1mDescription,
                            t.levelXmDescription,
@@ -194,17 +193,14 @@ void tst_DisplayTexts::spokenTexts()
     QFETCH(QString, locale);
     QFETCH(QStringList, expected);
     const QLocale l(locale);
-    LevelValues v;
-    const bool hasLevels = computeLevels(v, power, sensitivity, distance);
-    const QStringList spoken {spokenInput(Input::Power, v, hasLevels, l),
-                              spokenInput(Input::Sensitivity, v, hasLevels, l),
-                              spokenInput(Input::Distance, v, hasLevels, l),
-                              spokenLevel(v.SplAt1m, hasLevels, l),
-                              spokenLevelAtDistance(v, hasLevels, l)};
+    const LevelValues v = computeLevels(power, sensitivity, distance);
+    const QStringList spoken {
+        spokenInput(Input::Power, v, l), spokenInput(Input::Sensitivity, v, l),
+        spokenInput(Input::Distance, v, l), spokenLevelAt1m(v, l), spokenLevelAtDistance(v, l)};
     QCOMPARE(spoken, expected);
     // The level labels show the same numbers.
-    if (hasLevels) {
-        const DisplayTexts t = displayTexts(v, hasLevels, l);
+    if (v.sound) {
+        const DisplayTexts t = displayTexts(v, l);
         QVERIFY(spoken[3].startsWith(t.level1m.trimmed().chopped(5)));
         QVERIFY(spoken[4].startsWith(t.levelXm.trimmed().chopped(5)));
     }

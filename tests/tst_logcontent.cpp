@@ -11,15 +11,13 @@ namespace {
 
 LevelValues levelsFor(double power, double sensitivity, double distance)
 {
-    LevelValues v;
-    computeLevels(v, power, sensitivity, distance);
-    return v;
+    return computeLevels(power, sensitivity, distance);
 }
 
 // The log's text as a log freshly written with `v` holds it, '\n' for each line end.
 QString logText(const LevelValues &v, const QLocale &locale = QLocale())
 {
-    return logDocument(logElements(v, locale), QStringView(kLogFontFamily).toString(),
+    return logDocument(logElements(v, locale), kLogFontFamily.toString(),
                        rtfHalfPointsForPixels(kLogFontPixels))
         .plainText();
 }
@@ -227,9 +225,8 @@ void tst_LogContent::zeroPower()
     QFETCH(QString, locale);
     QFETCH(QStringList, lines);
     QLocale::setDefault(QLocale(locale));
-    // At 0 W the levels still hold what 10 W at 2 m gave them; the log must not show those.
-    LevelValues v = levelsFor(10, 90, 2);
-    QVERIFY(!computeLevels(v, 0, 90, 3));
+    const LevelValues v = levelsFor(0, 90, 3);
+    QVERIFY(!v.sound);
     QCOMPARE(logLines(v, QLocale()).mid(2), lines);
 }
 

@@ -16,9 +16,7 @@ namespace {
 
 LevelValues levelsFor(double power, double sensitivity, double distance)
 {
-    LevelValues v;
-    computeLevels(v, power, sensitivity, distance);
-    return v;
+    return computeLevels(power, sensitivity, distance);
 }
 
 } // namespace
@@ -47,7 +45,7 @@ void tst_LogWriter::linesEndInCrLf()
     RichLog log;
     writeLog(log, v);
     const QString text = log.plainText();
-    const QString content = logDocument(logElements(v), QStringView(kLogFontFamily).toString(),
+    const QString content = logDocument(logElements(v), kLogFontFamily.toString(),
                                         rtfHalfPointsForPixels(kLogFontPixels))
                                 .plainText();
     QVERIFY(content.contains(QStringLiteral("10,0 W")));

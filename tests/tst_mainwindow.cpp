@@ -303,10 +303,11 @@ void tst_MainWindow::workedExampleMeters()
     QCOMPARE(v.ElecPower, 10.0);
     QCOMPARE(v.SpeakerSensitivity, 90.0);
     QCOMPARE(v.SpeakerDistance, 2.0);
-    QCOMPARE(v.PowerGainDb, 10.0);
-    QVERIFY(std::abs(v.DistanceLossDb - 6.0206) < 1e-4);
-    QCOMPARE(v.SplAt1m, 100.0);
-    QVERIFY(std::abs(v.SplAtDistance - 93.9794) < 1e-4);
+    QVERIFY(v.sound);
+    QCOMPARE(v.sound->PowerGainDb, 10.0);
+    QVERIFY(std::abs(v.sound->DistanceLossDb - 6.0206) < 1e-4);
+    QCOMPARE(v.sound->SplAt1m, 100.0);
+    QVERIFY(std::abs(v.sound->SplAtDistance - 93.9794) < 1e-4);
 
     QVERIFY(f->rbElecPower100W->isChecked());
     QVERIFY(!f->rbElecPower1000W->isChecked());
@@ -338,10 +339,10 @@ void tst_MainWindow::workedExampleMeters()
 
     TvrLineMeter *mx = f->vrScaleSPL_Xm;
     QCOMPARE(mx->Region1()->color(), clLime);
-    QCOMPARE(mx->Region1()->toValue(), v.SplAtDistance);
-    QCOMPARE(mx->Region2()->fromValue(), v.SplAtDistance);
-    QCOMPARE(mx->Value()->value(), v.SplAtDistance);
-    QCOMPARE(mx->PeakMax()->value(), v.SplAtDistance);
+    QCOMPARE(mx->Region1()->toValue(), v.sound->SplAtDistance);
+    QCOMPARE(mx->Region2()->fromValue(), v.sound->SplAtDistance);
+    QCOMPARE(mx->Value()->value(), v.sound->SplAtDistance);
+    QCOMPARE(mx->PeakMax()->value(), v.sound->SplAtDistance);
     QCOMPARE(mx->SetPoint()->value(), 100.0);
     QCOMPARE(mx->PeakMin()->value(), 40.0);
     QCOMPARE(mx->caption(), QStringLiteral("dB SPL / 2 m"));
@@ -451,15 +452,15 @@ void tst_MainWindow::distance()
     QCOMPARE(f->vrScaleSPL_Xm->caption(), caption);
     QCOMPARE(text("lblSPL_1W_Xm_desc"), QStringLiteral("Sound Pressure Level at SD\n") + levelDesc);
     const LevelValues &v = f->levels();
-    QVERIFY(std::abs(v.DistanceLossDb - lossDb) < 1e-4);
-    QVERIFY(std::abs((v.SplAt1m - v.SplAtDistance) - lossDb) < 1e-4);
-    QCOMPARE(f->vrScaleSPL_Xm->SetPoint()->value(), v.SplAt1m);
+    QVERIFY(v.sound);
+    QVERIFY(std::abs(v.sound->DistanceLossDb - lossDb) < 1e-4);
+    QVERIFY(std::abs((v.sound->SplAt1m - v.sound->SplAtDistance) - lossDb) < 1e-4);
+    QCOMPARE(f->vrScaleSPL_Xm->SetPoint()->value(), v.sound->SplAt1m);
     QVERIFY(f->vrScaleSPL_Xm->paintCount() > paints); // the caption reached the screen
 }
 
 void tst_MainWindow::zeroPowerKeepsLevels()
 {
-    const LevelValues before = f->levels();
     const double xmValue = f->vrScaleSPL_Xm->Value()->value();
     f->tbElecPower->setPosition(0);
     QCOMPARE(text("lblElecPower"), QStringLiteral("0.0 W"));
@@ -474,9 +475,7 @@ void tst_MainWindow::zeroPowerKeepsLevels()
     const LevelValues &v = f->levels();
     QCOMPARE(v.ElecPower, 0.0);
     QCOMPARE(v.SpeakerDistance, 4.0);
-    QCOMPARE(v.SplAt1m, before.SplAt1m);
-    QCOMPARE(v.SplAtDistance, before.SplAtDistance);
-    QCOMPARE(v.DistanceLossDb, before.DistanceLossDb);
+    QVERIFY(!v.sound);
     QCOMPARE(f->vrScaleSPL_Xm->Value()->value(), xmValue);
     QCOMPARE(text("lblDistance"), QStringLiteral("4.0 m"));
     f->tbElecPower->setPosition(10);
@@ -554,7 +553,7 @@ void tst_MainWindow::levelsBeyondTheScale()
 
     // A tiny power gives levels below the scale; nothing is clamped.
     f->tbElecPower->setPosition(0.001);
-    QVERIFY(std::abs(f->levels().PowerGainDb + 30) < 1e-9);
+    QVERIFY(std::abs(f->levels().sound->PowerGainDb + 30) < 1e-9);
     QCOMPARE(f->vrScaleSPL_1m->Value()->value(), 80.0);
     QCOMPARE(text("lblSPL_1W_1m"), QStringLiteral(" 80 dBSPL"));
 }

@@ -398,18 +398,17 @@ void tst_Refresh::logRunsReplacedInPlace()
         log->resize(785, 89);
     LogUpdater updater;
     QRandomGenerator random(1216);
-    LevelValues v;
-    computeLevels(v, 10, 90, 2);
-    updater.write(kept, logElements(v), false);
+    LevelValues v = computeLevels(10, 90, 2);
+    updater.write(kept, logElements(v));
     for (int i = 0; i < 300; ++i) {
         const double power = random.bounded(3) == 0 ? 0 : random.bounded(1000.0);
         const double distance = 0.01 + random.bounded(100.0);
         const bool distanceOnly = random.bounded(2);
         const QTextBlock header = kept.document()->firstBlock();
         const int headerRevision = header.revision();
-        computeLevels(v, distanceOnly ? v.ElecPower : power, 80 + random.bounded(30.0), distance);
+        v = computeLevels(distanceOnly ? v.ElecPower : power, 80 + random.bounded(30.0), distance);
         const QList<LogElement> elements = logElements(v);
-        updater.write(kept, elements, true);
+        updater.write(kept, elements);
         writeLog(rewritten, elements);
         QCOMPARE(kept.document()->toHtml(), rewritten.document()->toHtml());
         QCOMPARE(kept.plainText(), rewritten.plainText());
@@ -420,7 +419,7 @@ void tst_Refresh::logRunsReplacedInPlace()
     }
     // Touched by the user, the log is rewritten whole.
     QTextCursor(kept.document()).insertText(QStringLiteral("typed "));
-    updater.write(kept, logElements(v), false);
+    updater.write(kept, logElements(v));
     QCOMPARE(kept.document()->toHtml(), rewritten.document()->toHtml());
 }
 

@@ -19,9 +19,7 @@ namespace {
 
 LevelValues startLevels()
 {
-    LevelValues v;
-    computeLevels(v, 10, 90, 2);
-    return v;
+    return computeLevels(10, 90, 2);
 }
 
 // "|" appends a line break, "-" a rule, anything else a run.

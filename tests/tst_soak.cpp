@@ -171,7 +171,7 @@ private:
     ManualTimer *m_timers[3] = {};
     QString m_lastAction;
     std::optional<QString> m_answer;
-    LevelValues m_model;
+    SoundLevels m_model;      // what the level meters show: the last positive power's levels
     bool m_logEdited = false; // a paste changed the log and no rewrite came since
     int m_rewrites = 0;       // events that run UpdateValues
     QByteArray m_lastCopiedRtf;
@@ -216,7 +216,7 @@ void tst_Soak::setUpForm()
     }
     f->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.get()));
-    m_model = LevelValues();
+    m_model = SoundLevels();
     m_moves = m_acceptedDialogs = m_pastes = m_zeroPower = 0;
     recompute();
     m_logEdited = false;
@@ -224,8 +224,11 @@ void tst_Soak::setUpForm()
 
 void tst_Soak::recompute()
 {
-    computeLevels(m_model, f->tbElecPower->position(), f->tbSpeakerSensitvity->position(),
-                  f->tbDistance->position());
+    if (const auto sound =
+            computeLevels(f->tbElecPower->position(), f->tbSpeakerSensitvity->position(),
+                          f->tbDistance->position())
+                .sound)
+        m_model = *sound;
     ++m_rewrites;
 }
 
@@ -473,8 +476,9 @@ QString tst_Soak::broken() const
     const double p = f->tbElecPower->position();
     const double s = f->tbSpeakerSensitvity->position();
     const double d = f->tbDistance->position();
-    LevelValues v = m_model;
-    const bool positive = computeLevels(v, p, s, d);
+    const std::optional<SoundLevels> sound = computeLevels(p, s, d).sound;
+    const bool positive = sound.has_value();
+    const SoundLevels v = sound.value_or(m_model);
     QString fault;
     const auto check = [&fault](const QString &f) {
         if (fault.isEmpty())
@@ -564,7 +568,7 @@ QString tst_Soak::broken() const
     if (!m_logEdited) {
         QString expected;
         QList<RtfRun> runs;
-        for (const LogElement &e : logElements(v, locale)) {
+        for (const LogElement &e : logElements(computeLevels(p, s, d), locale)) {
             const QString text = e.kind == LogElement::Kind::Run ? e.text : QStringLiteral("\n");
             appendRtfText(runs, text, e.color);
             expected += e.kind == LogElement::Kind::Run ? e.text : QStringLiteral("\r\n");

@@ -64,11 +64,15 @@ bool LogUpdater::sameShape(const QList<LogElement> &elements) const
     return true;
 }
 
-void LogUpdater::write(RichLog &log, const QList<LogElement> &elements, bool untouched)
+void LogUpdater::write(RichLog &log, const QList<LogElement> &elements)
 {
+    const bool untouched = !log.isTouched();
+    if (untouched && elements == m_shown)
+        return;
     if (!untouched || !sameShape(elements)) {
         writeLog(log, elements, &m_runStarts);
         m_shown = elements;
+        log.markUntouched();
         return;
     }
     QList<RichLog::RunText> changed;
@@ -85,6 +89,7 @@ void LogUpdater::write(RichLog &log, const QList<LogElement> &elements, bool unt
     }
     log.replaceRuns(changed);
     m_shown = elements;
+    log.markUntouched();
 }
 
 } // namespace wtd

@@ -12,15 +12,17 @@ void writeLog(RichLog &log, const LevelValues &levels, const QLocale &locale = Q
 // where each element went in the document (-1 for the elements that are not runs).
 void writeLog(RichLog &log, const QList<LogElement> &elements, QList<int> *runStarts = nullptr);
 
-// Keeps a log showing a list of elements. While the log is untouched since the last write and the
-// new list differs from the shown one only in the texts of runs (none with a line break), only
-// those runs are replaced: the document is the one a rewrite would make, laid out and painted
-// again only where it changed. Otherwise the log is rewritten whole.
+// Keeps a log showing a list of elements, and alone decides how a new list reaches it. While
+// nothing but this updater changed the log since its last write (RichLog::isTouched()):
+// - the list it already shows changes nothing;
+// - a list that differs only in the texts of runs (none with a line break) replaces just those
+//   runs: the document is the one a rewrite would make, laid out and painted again only where it
+//   changed.
+// Otherwise the log is rewritten whole.
 class LogUpdater
 {
 public:
-    // `untouched`: nothing but this updater changed the log since its last write.
-    void write(RichLog &log, const QList<LogElement> &elements, bool untouched);
+    void write(RichLog &log, const QList<LogElement> &elements);
 
 private:
     bool sameShape(const QList<LogElement> &elements) const;

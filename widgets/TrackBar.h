@@ -117,7 +117,7 @@ private:
     QString m_valueFormat = QStringLiteral("%g");
     int m_tickMarkSize = 10;
     TColor m_tickMarkColor = clWhite;
-    TColor m_backgroundColor = 0x202020;
+    TColor m_backgroundColor = kDarkGrey;
 
     std::function<QString()> m_accessibleValueText;
 

@@ -45,9 +45,7 @@ void tst_Clipboard::initTestCase()
     font.setPixelSize(11);
     m_log->setFont(font);
     m_log->resize(785, 89);
-    LevelValues v;
-    computeLevels(v, 10, 90, 2);
-    writeLog(*m_log, v);
+    writeLog(*m_log, computeLevels(10, 90, 2));
     m_window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&m_window));
 }
