@@ -45,6 +45,7 @@ private Q_SLOTS:
     void workedExample_data();
     void workedExample();
     void workedExampleMeters();
+    void stackingOrder();
     void metersAtStart_data();
     void metersAtStart();
     void commaLocale();
@@ -295,6 +296,42 @@ void tst_MainWindow::workedExample()
     QFETCH(QString, name);
     QFETCH(QString, expected);
     QCOMPARE(text(name.toLatin1().constData()), expected);
+}
+
+// The controls lie in the layout's order, bottom to top, so that where two overlap the later one
+// is drawn over the earlier (a meter over the slider before it, a spinner over its value label);
+// the spinners and the range buttons are raised over everything.
+void tst_MainWindow::stackingOrder()
+{
+    QStringList names;
+    for (QObject *child : f->centralWidget()->children()) {
+        if (child->isWidgetType())
+            names += child->objectName();
+    }
+    const QStringList expected {"Label4",
+                                "tbElecPower",
+                                "vrScalePower",
+                                "VrSpinner1",
+                                "Shape1",
+                                "lblElecPower",
+                                "Label5",
+                                "tbSpeakerSensitvity",
+                                "lblSpeakerSensitvity",
+                                "lblSPL_1W_1m_desc",
+                                "vrScaleSPL_1m",
+                                "lblSPL_1W_1m",
+                                "lblDistance_desc",
+                                "tbDistance",
+                                "lblDistance",
+                                "lblSPL_1W_Xm_desc",
+                                "vrScaleSPL_Xm",
+                                "lblSPL_1W_Xm",
+                                "reLog",
+                                "VrSpinner2",
+                                "VrSpinner3",
+                                "rbElecPower100W",
+                                "rbElecPower1000W"};
+    QCOMPARE(names, expected);
 }
 
 void tst_MainWindow::workedExampleMeters()
