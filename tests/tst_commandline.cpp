@@ -2,6 +2,7 @@
 #include "app/frmMain.h"
 #include "core/Fonts.h"
 #include "core/LogContent.h"
+#include "core/Printing.h"
 #include "version.h"
 #include "widgets/RichLog.h"
 #include "widgets/TrackBar.h"
@@ -353,18 +354,16 @@ void tst_CommandLine::printMatchesWindowCopies()
     TForm1 form;
     applyStartOptions(form, c.options);
 
-    StartOptions print = c.options;
-    print.print = StartOptions::Print::Rtf;
+    const LevelValues levels = levelsFor(c.options.values);
     form.ActEditCopyRTF->trigger();
     const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
     QVERIFY(mime);
-    QCOMPARE(printedLevels(print), mime->data(QStringLiteral("text/rtf")));
+    QCOMPARE(printedLevels(levels, PrintFormat::Rtf), mime->data(QStringLiteral("text/rtf")));
 
-    print.print = StartOptions::Print::Text;
     form.ActEditCopyRaw->trigger();
     const QString copied = QGuiApplication::clipboard()->text();
     QVERIFY(copied.contains(QLatin1String("\r\n")));
-    QCOMPARE(QString::fromUtf8(printedLevels(print)),
+    QCOMPARE(QString::fromUtf8(printedLevels(levels, PrintFormat::Text)),
              QString(copied).replace(QLatin1String("\r\n"), QLatin1String("\n")));
 }
 
