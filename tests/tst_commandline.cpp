@@ -466,6 +466,12 @@ void tst_CommandLine::noWindowSystem_data()
     QTest::newRow("unknown -platform") << QStringList {"QT_QPA_PLATFORM"}
                                        << QStringList {"-platform", "nonexistent", "--power", "20"}
                                        << QStringLiteral("no window system \"nonexistent\"");
+    // Started by a script (./run), the hint is the script's whole command.
+    QTest::newRow("started by a script")
+        << QStringList {"DISPLAY", "QT_QPA_PLATFORM", "WTD_START_COMMAND=scripts/start"}
+        << QStringList {"--power", "20"}
+        << QStringLiteral("DISPLAY is not set; to run without one, use --print for the levels as "
+                          "text, or start the window under xvfb-run (xvfb-run -a scripts/start)");
 }
 
 // Without a window system the window path ends at once: one line on standard error naming what
@@ -477,7 +483,8 @@ void tst_CommandLine::noWindowSystem()
     QFETCH(QString, named);
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "QT_FATAL_WARNINGS"})
+    for (const char *name :
+         {"WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "QT_FATAL_WARNINGS", "WTD_START_COMMAND"})
         env.remove(QString::fromLatin1(name));
     for (const QString &e : environment) {
         const qsizetype eq = e.indexOf(u'=');
