@@ -35,8 +35,9 @@ struct CommandLine
 
 // The command line's options, in the order --help lists them. Each has one row in the table of
 // core/Options.cpp; an input's option takes its name, value, range and help from inputColumns().
-enum class Option { Power, Sensitivity, Distance, Range, Print, Help, Version };
-inline constexpr std::size_t kOptionCount = std::size_t(Option::Version) + 1;
+// NOptions stays last: it counts them, so a new option without its row does not compile.
+enum class Option { Power, Sensitivity, Distance, Range, Print, Help, Version, NOptions };
+inline constexpr std::size_t kOptionCount = std::size_t(Option::NOptions);
 
 // An option as the parser, --help and the messages see it: its row with what it takes from the
 // tables of the inputs, the power ranges and the print formats.
