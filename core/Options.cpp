@@ -140,11 +140,11 @@ QString alternatives(const QStringList &words)
         + words.constLast();
 }
 
-// "0 to 100, or 0 to 1000 with --range 1000": the power's ranges after the first, in the help and
-// in the messages. Numbers in the help are written with a point whatever the locale.
+// An input's words in --help: what it is, its range (the power's: "0 to 100, or 0 to 1000 with
+// --range 1000") and its default. Numbers in the help are written with a point whatever the locale.
 QString inputHelp(const InputColumn &c)
 {
-    const QLocale &point = QLocale::c();
+    const QLocale point = QLocale::c();
     const ValueRange r = inputRange(c.input, powerRanges().front().range);
     QString words = QStringLiteral("%1, %2 to %3")
                         .arg(c.optionHelp, number(r.minimum, point), number(r.maximum, point));

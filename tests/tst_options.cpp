@@ -106,6 +106,8 @@ private Q_SLOTS:
     void documentsStateTheRanges_data();
     void documentsStateTheRanges();
     void documentsStateTheDefaults();
+    void reading_data();
+    void reading();
 };
 
 void tst_Options::initTestCase()
@@ -224,6 +226,66 @@ void tst_Options::documentsStateTheDefaults()
              qPrintable(entry));
     readmeDefaults += QStringLiteral("the %1 range").arg(start.caption);
     QCOMPARE(defaults.captured(1), readmeDefaults.join(QStringLiteral(", ")));
+}
+
+// Which option wins and what is read, whatever the order on the command line: help and version
+// before any value is read, the range before the power it allows.
+void tst_Options::reading_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<CommandLine::Action>("action");
+    QTest::addColumn<QList<double>>("values"); // by Input
+    QTest::addColumn<bool>("isRange1000");
+    QTest::addColumn<QString>("error"); // the first line, for Action::Error
+
+    using A = CommandLine::Action;
+    const QList<double> start = {10, 90, 2};
+    QTest::newRow("nothing") << QStringList {} << A::OpenWindow << start << false << QString();
+    QTest::newRow("range after the power")
+        << QStringList {"--power", "500", "--range", "1000"} << A::OpenWindow
+        << QList<double> {500, 90, 2} << true << QString();
+    QTest::newRow("print with values")
+        << QStringList {"--print=rtf", "--distance", "0.5", "-sensitivity", "85"} << A::Print
+        << QList<double> {10, 85, 0.5} << false << QString();
+    QTest::newRow("help before a refused value")
+        << QStringList {"--power", "500", "--help"} << A::Help << start << false << QString();
+    QTest::newRow("help over version")
+        << QStringList {"--version", "-h"} << A::Help << start << false << QString();
+    QTest::newRow("version over print")
+        << QStringList {"--print", "json", "-version"} << A::Version << start << false << QString();
+    QTest::newRow("Qt's options pass")
+        << QStringList {"-style", "fusion", "--power", "5"} << A::OpenWindow
+        << QList<double> {5, 90, 2} << false << QString();
+    QTest::newRow("refused value before the format")
+        << QStringList {"--print", "xml", "--power", "150"} << A::Error << start << false
+        << "WattsToDecibels: --power '150' is not accepted; give a number from 0 to 100 W (to "
+           "1000 W with --range 1000)";
+    QTest::newRow("twice, even with help")
+        << QStringList {"--help", "-power", "1", "--power", "2"} << A::Error << start << false
+        << "WattsToDecibels: --power is given more than once; give it once";
+    QTest::newRow("short name twice") << QStringList {"-h", "--help"} << A::Error << start << false
+                                      << "WattsToDecibels: --help is given more than once; give "
+                                         "it once";
+}
+
+void tst_Options::reading()
+{
+    QFETCH(QStringList, args);
+    QFETCH(CommandLine::Action, action);
+    QFETCH(QList<double>, values);
+    QFETCH(bool, isRange1000);
+    QFETCH(QString, error);
+
+    const CommandLine c =
+        parseCommandLine(QStringList {QStringLiteral("WattsToDecibels")} + args, QLocale::c());
+    QCOMPARE(c.action, action);
+    QCOMPARE(c.error.section(u'\n', 0, 0), error);
+    if (action == CommandLine::Action::Error)
+        return;
+    for (const InputColumn &col : inputColumns())
+        QCOMPARE(c.options.values[std::size_t(col.input)], values[qsizetype(col.input)]);
+    QCOMPARE(c.options.powerRange, isRange1000 ? PowerRange::W1000 : PowerRange::W100);
+    QCOMPARE(c.options.print.has_value(), action == CommandLine::Action::Print);
 }
 
 QTEST_APPLESS_MAIN(tst_Options)
