@@ -84,9 +84,12 @@ QString failureLine(const QString &fatalText)
     if (reasons.isEmpty())
         reasons += QStringLiteral("cannot open a window: %1")
                        .arg(fatalText.section(u'\n', 0, 0).trimmed());
+    // A script that starts the program (./run) names itself, so that the hint is a whole command.
+    const QString script = qEnvironmentVariable("WTD_START_COMMAND");
     return QStringLiteral("WattsToDecibels: %1; to run without one, use --print for the levels "
-                          "as text, or start the window under xvfb-run")
-        .arg(reasons.join(QStringLiteral(", ")));
+                          "as text, or start the window under xvfb-run%2")
+        .arg(reasons.join(QStringLiteral(", ")),
+             script.isEmpty() ? QString() : QStringLiteral(" (xvfb-run -a %1)").arg(script));
 }
 
 void holdMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)

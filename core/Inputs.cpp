@@ -41,8 +41,8 @@ double sensitivityStepDown(double p)
 
 // clang-format off
 constexpr std::array<PowerRangeRow, kPowerRangeCount> kPowerRanges {{
-    {PowerRange::W100, "rbElecPower100W", {46, 479}, u"100 W", u"100", 100, 1, 5, 10, 2},
-    {PowerRange::W1000, "rbElecPower1000W", {46, 496}, u"1 kW", u"1000", 1000, 10, 50, 50, 25},
+    {PowerRange::W100, "rbElecPower100W", {46, 479}, u"100 W", 100, 1, 5, 10, 2},
+    {PowerRange::W1000, "rbElecPower1000W", {46, 496}, u"1 kW", 1000, 10, 50, 50, 25},
 }};
 constexpr const PowerRangeRow &kStartRange = kPowerRanges[0];
 

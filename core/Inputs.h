@@ -26,9 +26,9 @@ struct PowerRangeRow
     PowerRange range;
     const char *buttonName;
     QPoint buttonAt;
-    QStringView caption;     // the radio button's
-    QStringView optionValue; // --range's
-    // The slider's and the meter's top, the slider's snap margin and step, the meter's steps.
+    QStringView caption; // the radio button's
+    // The slider's and the meter's top (--range names the range by it), the slider's snap margin
+    // and step, the meter's steps.
     double maximum;
     double snapMargin;
     double step;

@@ -2,6 +2,7 @@
 #include "app/frmMain.h"
 #include "core/Fonts.h"
 #include "core/LogContent.h"
+#include "core/Printing.h"
 #include "version.h"
 #include "widgets/RichLog.h"
 #include "widgets/TrackBar.h"
@@ -353,18 +354,16 @@ void tst_CommandLine::printMatchesWindowCopies()
     TForm1 form;
     applyStartOptions(form, c.options);
 
-    StartOptions print = c.options;
-    print.print = StartOptions::Print::Rtf;
+    const LevelValues levels = levelsFor(c.options.values);
     form.ActEditCopyRTF->trigger();
     const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
     QVERIFY(mime);
-    QCOMPARE(printedLevels(print), mime->data(QStringLiteral("text/rtf")));
+    QCOMPARE(printedLevels(levels, PrintFormat::Rtf), mime->data(QStringLiteral("text/rtf")));
 
-    print.print = StartOptions::Print::Text;
     form.ActEditCopyRaw->trigger();
     const QString copied = QGuiApplication::clipboard()->text();
     QVERIFY(copied.contains(QLatin1String("\r\n")));
-    QCOMPARE(QString::fromUtf8(printedLevels(print)),
+    QCOMPARE(QString::fromUtf8(printedLevels(levels, PrintFormat::Text)),
              QString(copied).replace(QLatin1String("\r\n"), QLatin1String("\n")));
 }
 
@@ -467,6 +466,12 @@ void tst_CommandLine::noWindowSystem_data()
     QTest::newRow("unknown -platform") << QStringList {"QT_QPA_PLATFORM"}
                                        << QStringList {"-platform", "nonexistent", "--power", "20"}
                                        << QStringLiteral("no window system \"nonexistent\"");
+    // Started by a script (./run), the hint is the script's whole command.
+    QTest::newRow("started by a script")
+        << QStringList {"DISPLAY", "QT_QPA_PLATFORM", "WTD_START_COMMAND=scripts/start"}
+        << QStringList {"--power", "20"}
+        << QStringLiteral("DISPLAY is not set; to run without one, use --print for the levels as "
+                          "text, or start the window under xvfb-run (xvfb-run -a scripts/start)");
 }
 
 // Without a window system the window path ends at once: one line on standard error naming what
@@ -478,7 +483,8 @@ void tst_CommandLine::noWindowSystem()
     QFETCH(QString, named);
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "QT_FATAL_WARNINGS"})
+    for (const char *name :
+         {"WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "QT_FATAL_WARNINGS", "WTD_START_COMMAND"})
         env.remove(QString::fromLatin1(name));
     for (const QString &e : environment) {
         const qsizetype eq = e.indexOf(u'=');

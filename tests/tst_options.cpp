@@ -1,0 +1,292 @@
+#include "core/Format.h"
+#include "core/Inputs.h"
+#include "core/Options.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTest>
+
+using namespace wtd;
+
+namespace {
+
+QString sourceFile(const char *path)
+{
+    QFile f(QStringLiteral(WTD_SOURCE_DIR "/") + QLatin1String(path));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// A request's arguments: words apart, a double-quoted argument kept whole.
+QStringList roffArguments(const QString &line)
+{
+    QStringList out;
+    static const QRegularExpression argument(QStringLiteral("\"([^\"]*)\"|(\\S+)"));
+    for (const QRegularExpressionMatch &m : argument.globalMatch(line))
+        out += m.hasCaptured(1) ? m.captured(1) : m.captured(2);
+    return out;
+}
+
+// The manual page as man prints it, near enough to find options and numbers in: the arguments of
+// .B and .I joined by blanks, those of the alternating font requests (.BR, .RB, .BI ...) run
+// together, "\-" a dash, each paragraph (.TP, .PP, .SH) on a line of its own with one blank
+// between words, an empty line between paragraphs.
+QString manText(const QString &roff)
+{
+    QStringList paragraphs {QString()};
+    for (const QString &line : roff.split(u'\n')) {
+        if (!line.startsWith(u'.')) {
+            paragraphs.last() += line + u' ';
+            continue;
+        }
+        const QString request = line.section(u' ', 0, 0);
+        const QStringList args = roffArguments(line.section(u' ', 1));
+        if (request == QLatin1String(".B") || request == QLatin1String(".I"))
+            paragraphs.last() += args.join(u' ') + u' ';
+        else if (QStringList {".BR", ".RB", ".BI", ".IB", ".IR", ".RI"}.contains(request))
+            paragraphs.last() += args.join(QString()) + u' ';
+        else if (QStringList {".TP", ".PP", ".SH"}.contains(request))
+            paragraphs += args.join(u' ') + u' ';
+    }
+    for (QString &p : paragraphs)
+        p = p.replace(QLatin1String("\\-"), QLatin1String("-")).simplified();
+    return paragraphs.join(QStringLiteral("\n\n"));
+}
+
+// The manual page's paragraph on `option` ("--power W").
+QString manEntry(const QString &man, const QString &option)
+{
+    for (const QString &p : man.split(QStringLiteral("\n\n"))) {
+        if (p.startsWith(option + u' '))
+            return p;
+    }
+    return {};
+}
+
+// The README without its section on installing, whose options are CMake's.
+QString readmeText(const QString &markdown)
+{
+    const qsizetype from = markdown.indexOf(QLatin1String("\n## Installing"));
+    const qsizetype to = markdown.indexOf(QLatin1String("\n## "), from + 1);
+    QString text = from < 0 ? markdown : markdown.left(from) + markdown.mid(to);
+    return text.replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
+}
+
+QString document(const QString &name)
+{
+    return name == QLatin1String("manual page")
+        ? manText(sourceFile("resources/linux/WattsToDecibels.1.in"))
+        : readmeText(sourceFile("README.md"));
+}
+
+QString number(double v)
+{
+    return format(u"%g", {v}, QLocale::c());
+}
+
+// "--power W", "--help": an option with its value's name, as the documents write it.
+QString withValue(const OptionSpec &s)
+{
+    return QStringLiteral("--") + s.name + (s.valueName.isEmpty() ? QString() : u' ' + s.valueName);
+}
+
+} // namespace
+
+// The manual page and the README are held to the table of options, so that an option added,
+// renamed or given another range fails here until both documents say so.
+class tst_Options : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void documentsNameEveryOption_data();
+    void documentsNameEveryOption();
+    void documentsNameNoOtherOption_data();
+    void documentsNameNoOtherOption();
+    void documentsStateTheRanges_data();
+    void documentsStateTheRanges();
+    void documentsStateTheDefaults();
+    void reading_data();
+    void reading();
+};
+
+void tst_Options::initTestCase()
+{
+    QVERIFY2(!sourceFile("README.md").isEmpty(), WTD_SOURCE_DIR "/README.md");
+    QVERIFY(!sourceFile("resources/linux/WattsToDecibels.1.in").isEmpty());
+}
+
+// The manual page gives each option a paragraph of its own that starts with it (short name first);
+// the README names each in its synopsis.
+void tst_Options::documentsNameEveryOption_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("written"); // as the document must write it
+
+    for (const OptionSpec &s : commandLineOptions()) {
+        const QString shortName =
+            s.shortName.isEmpty() ? QString() : QStringLiteral("-%1, ").arg(s.shortName);
+        QTest::addRow("manual page: --%s", qPrintable(s.name))
+            << "manual page" << shortName + withValue(s);
+        QTest::addRow("README: --%s", qPrintable(s.name)) << "README" << withValue(s);
+    }
+}
+
+void tst_Options::documentsNameEveryOption()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, written);
+
+    const QString text = document(name);
+    // Whole: "--range 100|1000" is not named by "--range 100|1000|5000".
+    const QRegularExpression whole(QStringLiteral("(?<![\\w-])")
+                                   + QRegularExpression::escape(written)
+                                   + QStringLiteral("(?![\\w|])"));
+    QVERIFY2(text.contains(whole), qPrintable(written));
+    if (name == QLatin1String("manual page"))
+        QVERIFY2(!manEntry(text, written).isEmpty(), qPrintable(written + " has no paragraph"));
+}
+
+void tst_Options::documentsNameNoOtherOption_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("manual page") << "manual page";
+    QTest::newRow("README") << "README";
+}
+
+void tst_Options::documentsNameNoOtherOption()
+{
+    QFETCH(QString, name);
+
+    QSet<QString> known;
+    for (const OptionSpec &s : commandLineOptions())
+        known.insert(s.name);
+    static const QRegularExpression option(QStringLiteral("(?<![\\w-])--([a-z][a-z0-9-]*)"));
+    const QString text = document(name);
+    QSet<QString> named;
+    for (const QRegularExpressionMatch &m : option.globalMatch(text))
+        named.insert(m.captured(1));
+    QVERIFY(!named.isEmpty());
+    for (const QString &n : named)
+        QVERIFY2(known.contains(n), qPrintable("--" + n + " is no option of the table"));
+}
+
+void tst_Options::documentsStateTheRanges_data()
+{
+    documentsNameNoOtherOption_data();
+}
+
+// Every "A to B" a document states is the range of an input (the power's on either power range),
+// and every such range is stated.
+void tst_Options::documentsStateTheRanges()
+{
+    QFETCH(QString, name);
+
+    QSet<QString> ranges;
+    for (const InputColumn &c : inputColumns()) {
+        for (const PowerRangeRow &p : powerRanges()) {
+            const ValueRange r = inputRange(c.input, p.range);
+            ranges.insert(number(r.minimum) + QStringLiteral(" to ") + number(r.maximum));
+        }
+    }
+    static const QRegularExpression stated(
+        QStringLiteral("(?<![\\d.,])\\d+(?:\\.\\d+)? to \\d+(?:\\.\\d+)?(?![\\d.,]\\d)"));
+    const QString text = document(name);
+    QSet<QString> found;
+    for (const QRegularExpressionMatch &m : stated.globalMatch(text))
+        found.insert(m.captured(0));
+    for (const QString &r : std::as_const(found))
+        QVERIFY2(ranges.contains(r), qPrintable(r + " is no input's range"));
+    for (const QString &r : std::as_const(ranges))
+        QVERIFY2(found.contains(r), qPrintable(r + " is not stated"));
+}
+
+// The manual page's entry of each option with a default ends "Default N."; the README gives them
+// all in one parenthesis, with their units and the start range's caption.
+void tst_Options::documentsStateTheDefaults()
+{
+    const QString man = document(QStringLiteral("manual page"));
+    const QString readme = document(QStringLiteral("README"));
+    const QRegularExpressionMatch defaults =
+        QRegularExpression(QStringLiteral("\\(defaults: ([^)]*)\\)")).match(readme);
+    QVERIFY(defaults.hasMatch());
+    QStringList readmeDefaults;
+    for (const InputColumn &c : inputColumns()) {
+        const OptionSpec &s = commandLineOptions()[std::size_t(c.input)];
+        QCOMPARE(s.name, c.optionName.toString());
+        const QString entry = manEntry(man, withValue(s));
+        QVERIFY2(entry.contains(QStringLiteral(" Default %1.").arg(number(c.position))),
+                 qPrintable(withValue(s) + entry));
+        readmeDefaults += number(c.position) + u' ' + c.unit.toString();
+    }
+    const PowerRangeRow &start = powerRanges().front();
+    const OptionSpec &range = commandLineOptions()[std::size_t(Option::Range)];
+    const QString entry = manEntry(man, withValue(range));
+    QVERIFY2(entry.contains(QStringLiteral(" Default %1.").arg(number(start.maximum))),
+             qPrintable(entry));
+    readmeDefaults += QStringLiteral("the %1 range").arg(start.caption);
+    QCOMPARE(defaults.captured(1), readmeDefaults.join(QStringLiteral(", ")));
+}
+
+// Which option wins and what is read, whatever the order on the command line: help and version
+// before any value is read, the range before the power it allows.
+void tst_Options::reading_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<CommandLine::Action>("action");
+    QTest::addColumn<QList<double>>("values"); // by Input
+    QTest::addColumn<bool>("isRange1000");
+    QTest::addColumn<QString>("error"); // the first line, for Action::Error
+
+    using A = CommandLine::Action;
+    const QList<double> start = {10, 90, 2};
+    QTest::newRow("nothing") << QStringList {} << A::OpenWindow << start << false << QString();
+    QTest::newRow("range after the power")
+        << QStringList {"--power", "500", "--range", "1000"} << A::OpenWindow
+        << QList<double> {500, 90, 2} << true << QString();
+    QTest::newRow("print with values")
+        << QStringList {"--print=rtf", "--distance", "0.5", "-sensitivity", "85"} << A::Print
+        << QList<double> {10, 85, 0.5} << false << QString();
+    QTest::newRow("help before a refused value")
+        << QStringList {"--power", "500", "--help"} << A::Help << start << false << QString();
+    QTest::newRow("help over version")
+        << QStringList {"--version", "-h"} << A::Help << start << false << QString();
+    QTest::newRow("version over print")
+        << QStringList {"--print", "json", "-version"} << A::Version << start << false << QString();
+    QTest::newRow("Qt's options pass")
+        << QStringList {"-style", "fusion", "--power", "5"} << A::OpenWindow
+        << QList<double> {5, 90, 2} << false << QString();
+    QTest::newRow("refused value before the format")
+        << QStringList {"--print", "xml", "--power", "150"} << A::Error << start << false
+        << "WattsToDecibels: --power '150' is not accepted; give a number from 0 to 100 W (to "
+           "1000 W with --range 1000)";
+    QTest::newRow("twice, even with help")
+        << QStringList {"--help", "-power", "1", "--power", "2"} << A::Error << start << false
+        << "WattsToDecibels: --power is given more than once; give it once";
+    QTest::newRow("short name twice") << QStringList {"-h", "--help"} << A::Error << start << false
+                                      << "WattsToDecibels: --help is given more than once; give "
+                                         "it once";
+}
+
+void tst_Options::reading()
+{
+    QFETCH(QStringList, args);
+    QFETCH(CommandLine::Action, action);
+    QFETCH(QList<double>, values);
+    QFETCH(bool, isRange1000);
+    QFETCH(QString, error);
+
+    const CommandLine c =
+        parseCommandLine(QStringList {QStringLiteral("WattsToDecibels")} + args, QLocale::c());
+    QCOMPARE(c.action, action);
+    QCOMPARE(c.error.section(u'\n', 0, 0), error);
+    if (action == CommandLine::Action::Error)
+        return;
+    for (const InputColumn &col : inputColumns())
+        QCOMPARE(c.options.values[std::size_t(col.input)], values[qsizetype(col.input)]);
+    QCOMPARE(c.options.powerRange, isRange1000 ? PowerRange::W1000 : PowerRange::W100);
+    QCOMPARE(c.options.print.has_value(), action == CommandLine::Action::Print);
+}
+
+QTEST_APPLESS_MAIN(tst_Options)
+#include "tst_options.moc"
