@@ -1,5 +1,6 @@
 #include "widgets/LogWriter.h"
 
+#include "core/PaintCache.h"
 #include "widgets/RichLog.h"
 
 namespace wtd {
@@ -66,7 +67,7 @@ bool LogUpdater::sameShape(const QList<LogElement> &elements) const
 
 void LogUpdater::write(RichLog &log, const QList<LogElement> &elements, bool untouched)
 {
-    if (!untouched || !sameShape(elements)) {
+    if (paintFromScratch() || !untouched || !sameShape(elements)) {
         writeLog(log, elements, &m_runStarts);
         m_shown = elements;
         return;

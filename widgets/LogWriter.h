@@ -15,7 +15,8 @@ void writeLog(RichLog &log, const QList<LogElement> &elements, QList<int> *runSt
 // Keeps a log showing a list of elements. While the log is untouched since the last write and the
 // new list differs from the shown one only in the texts of runs (none with a line break), only
 // those runs are replaced: the document is the one a rewrite would make, laid out and painted
-// again only where it changed. Otherwise the log is rewritten whole.
+// again only where it changed. Otherwise, and from scratch (core/PaintCache.h), the log is
+// rewritten whole.
 class LogUpdater
 {
 public:
