@@ -13,7 +13,6 @@ MeterLayers::Key MeterLayers::key(const TvrLineMeter &meter)
     k.size = meter.imageSize();
     k.ratio = meter.devicePixelRatio();
     k.background = meter.isTransparent() ? meter.m_background.cacheKey() : 0;
-    k.transparent = meter.isTransparent();
     k.color = meter.color();
     k.fontColor = meter.fontColor();
     k.font = meter.font();
@@ -40,7 +39,8 @@ MeterLayers::Key MeterLayers::key(const TvrLineMeter &meter)
 
 bool MeterLayers::differsInCaptionOnly(const Key &key) const
 {
-    if (m_layer.isNull() || m_layer.size() != key.size || !key.showCaption || !m_key.showCaption)
+    if (m_layer.isNull() || key == m_key || m_layer.size() != key.size || !key.showCaption
+        || !m_key.showCaption)
         return false;
     Key sameCaption = key;
     sameCaption.caption = m_key.caption;

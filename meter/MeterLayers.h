@@ -28,8 +28,9 @@ public:
     {
         QSize size; // device pixels
         qreal ratio = 0;
-        qint64 background = 0; // the captured background's QImage::cacheKey, when transparent
-        bool transparent = false;
+        // The captured background's QImage::cacheKey when transparent, else 0: a transparent
+        // meter without a captured background paints as an opaque one.
+        qint64 background = 0;
         TColor color = 0, fontColor = 0;
         QFont font;
         QLocale locale;

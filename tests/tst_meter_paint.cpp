@@ -1312,6 +1312,13 @@ void TestMeterPaint::changedMeterPaintsAsAFreshOne_data()
     row("Color", [](TestMeter &m) { m.setColor(clNavy); });
     row("FontColor", [](TestMeter &m) { m.setFontColor(clRed); });
     row("Transparent", [](TestMeter &m) { m.setTransparent(true); });
+    row("background under a transparent meter", [](TestMeter &m) {
+        m.setTransparent(true);
+        m.Paint();
+        QPalette palette = m.parentWidget()->palette();
+        palette.setColor(QPalette::Window, QColor(90, 60, 30));
+        m.parentWidget()->setPalette(palette);
+    });
     row("Caption", [](TestMeter &m) { m.setCaption(QStringLiteral("dB SPL / 30 m")); });
     row("Caption, shorter", [](TestMeter &m) { m.setCaption(QStringLiteral("x")); });
     row("ShowCaption", [](TestMeter &m) { m.setShowCaption(false); });
@@ -1405,6 +1412,8 @@ void TestMeterPaint::changedMeterPaintsAsAFreshOne()
     changed->Paint();
     change(*changed);
     changed->Paint();
+    // A paint event takes a transparent meter's background anew.
+    changed->update();
     QCoreApplication::processEvents();
     changed->Paint();
 
@@ -1413,6 +1422,8 @@ void TestMeterPaint::changedMeterPaintsAsAFreshOne()
     fresh->show();
     setUpEverything(*fresh);
     change(*fresh);
+    fresh->update();
+    QCoreApplication::processEvents();
     fresh->Paint();
     QCOMPARE(fresh->size(), changed->size());
     QCOMPARE(changed->image(), fresh->image());
