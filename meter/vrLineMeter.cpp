@@ -404,7 +404,8 @@ QRect TvrLineMeter::paintAfresh()
 void TvrLineMeter::paintLayer(const MeterLayers::Key &key)
 {
     const qreal ratio = devicePixelRatio();
-    m_layers.setKey(key);
+    // Keyed only once painted whole: after a step that fails, the next paint starts afresh.
+    m_layers.setKey({});
     QImage &layer = m_layers.layer();
     layer = QImage(key.size, QImage::Format_RGB32);
     fillBackground(layer, layer.rect());
@@ -422,11 +423,12 @@ void TvrLineMeter::paintLayer(const MeterLayers::Key &key)
     m_imageCanvas.setImage(nullptr);
     m_layers.collectTicks(ticks);
     m_layers.overlayTicks(layer, layer.rect());
+    m_layers.setKey(key);
 }
 
 QRect TvrLineMeter::paintCaptionRows(const MeterLayers::Key &key)
 {
-    m_layers.setKey(key);
+    m_layers.setKey({});
     QImage &layer = m_layers.layer();
     m_imageCanvas.setImage(&layer, devicePixelRatio());
     beginText();
@@ -442,6 +444,7 @@ QRect TvrLineMeter::paintCaptionRows(const MeterLayers::Key &key)
     DrawStepLabels();
     m_layers.overlayTicks(layer, captionRows); // DrawTicks, within the rows
     m_layers.setCaptionHeight(DestCanvas->textHeight(FCaption));
+    m_layers.setKey(key);
     return captionRows;
 }
 
