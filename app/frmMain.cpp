@@ -10,6 +10,7 @@
 #include "core/Inputs.h"
 #include "core/LogContent.h"
 #include "core/NumberParse.h"
+#include "core/PaintCache.h"
 #include "meter/vrLineMeter.h"
 #include "widgets/LogWriter.h"
 #include "widgets/RichLog.h"
@@ -31,12 +32,13 @@ namespace {
 constexpr qsizetype kMaxDialogText = 32767;
 
 // One meter's writes as a group: the meter's repaints wait for the end of the group, which paints
-// it once if any write changed it. Groups nest; only the outermost one paints.
+// it once if any write changed it. Groups nest; only the outermost one paints. From scratch, every
+// write that changes the meter repaints it at once: the reference the group's pixels must match.
 class MeterWrites
 {
 public:
-    MeterWrites(TvrLineMeter *meter, bool grouped)
-        : m_meter(grouped ? meter : nullptr)
+    explicit MeterWrites(TvrLineMeter *meter)
+        : m_meter(paintFromScratch() ? nullptr : meter)
     {
         if (m_meter)
             m_meter->BeginUpdate();
@@ -72,7 +74,7 @@ void TForm1::rbElecPower100WClick()
             range = &r;
     }
     // The new scale and the regions UpdateValues writes reach the screen as one picture.
-    const MeterWrites powerMeter(vrScalePower, m_meterWritesGrouped);
+    const MeterWrites powerMeter(vrScalePower);
     if (range) {
         tbElecPower->setMaximum(range->maximum);
         tbElecPower->setSnapMargin(range->snapMargin);
@@ -94,10 +96,10 @@ LevelValues TForm1::currentLevels() const
 
 // A slider reports a move twice (while it changes and once it has changed) and a key press
 // before its position moves: a report that finds the levels on screen still current, and the log
-// as the window wrote it, is not worked through again.
+// as the window wrote it, is not worked through again (but from scratch, core/PaintCache.h).
 void TForm1::sliderReported()
 {
-    if (reLog->isTouched() || currentLevels() != m_levels)
+    if (paintFromScratch() || reLog->isTouched() || currentLevels() != m_levels)
         UpdateValues();
 }
 
@@ -120,9 +122,9 @@ void TForm1::UpdateValues()
     const LevelValues &v = m_levels;
     {
         // Each meter shows one finished picture per change, painted when its group ends.
-        const MeterWrites power(vrScalePower, m_meterWritesGrouped);
-        const MeterWrites at1m(vrScaleSPL_1m, m_meterWritesGrouped);
-        const MeterWrites atDistance(vrScaleSPL_Xm, m_meterWritesGrouped);
+        const MeterWrites power(vrScalePower);
+        const MeterWrites at1m(vrScaleSPL_1m);
+        const MeterWrites atDistance(vrScaleSPL_Xm);
 
         const DisplayTexts t = displayTexts(v);
 
@@ -137,7 +139,7 @@ void TForm1::UpdateValues()
         const QString &meterCaption = t.distanceMeterCaption;
         // The caption text is only stored; hiding and showing the caption repaints the meter with
         // it. Grouped, the pair is one repaint, and none when the shown caption is already right.
-        if (!m_meterWritesGrouped || meterCaption != vrScaleSPL_Xm->caption()
+        if (paintFromScratch() || meterCaption != vrScaleSPL_Xm->caption()
             || !vrScaleSPL_Xm->isShowCaption()) {
             vrScaleSPL_Xm->setCaption(meterCaption);
             vrScaleSPL_Xm->setShowCaption(false);

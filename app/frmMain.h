@@ -55,12 +55,6 @@ public:
         return range == PowerRange::W100 ? rbElecPower100W : rbElecPower1000W;
     }
 
-    // On (the default), UpdateValues groups each meter's writes in the meter's update bracket, so
-    // that a meter paints once per input change, and only when something on it changed. Off, every
-    // write that changes a meter repaints it at once: the reference the grouped writes must match
-    // pixel for pixel.
-    void setMeterWritesGrouped(bool on) { m_meterWritesGrouped = on; }
-
     // Controls, by their layout names.
     QLabel *Label4 = nullptr;
     TrackBar *tbElecPower = nullptr;
@@ -147,7 +141,6 @@ private:
 
     LevelValues m_levels;
     InputQuery m_inputQuery;
-    bool m_meterWritesGrouped = true;
     LogUpdater m_logUpdater; // what the log shows, and how to change it to new content
 };
 

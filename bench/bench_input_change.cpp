@@ -8,6 +8,7 @@
 #include "benchutil.h"
 #include "core/Fonts.h"
 #include "core/LogContent.h"
+#include "core/PaintCache.h"
 #include "widgets/LogWriter.h"
 #include "widgets/RichLog.h"
 #include "widgets/TrackBar.h"
@@ -25,9 +26,10 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     wtd::registerFonts();
+    // WTD_BENCH_FROM_SCRATCH=1: every paint from nothing and every meter write repainted at once
+    // (core/PaintCache.h), for comparison.
+    setPaintFromScratch(qEnvironmentVariableIntValue("WTD_BENCH_FROM_SCRATCH") != 0);
     TForm1 form;
-    // WTD_BENCH_SINGLE_WRITES=1: every meter write repaints at once, for comparison.
-    form.setMeterWritesGrouped(qEnvironmentVariableIntValue("WTD_BENCH_SINGLE_WRITES") == 0);
     form.show();
     if (!QTest::qWaitForWindowExposed(&form))
         return 1;

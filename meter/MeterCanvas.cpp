@@ -1,5 +1,7 @@
 #include "meter/MeterCanvas.h"
 
+#include "core/PaintCache.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -263,8 +265,12 @@ std::shared_ptr<MeterCanvas::TextCache> MeterCanvas::sharedTextCache(const QFont
 
 MeterCanvas::TextCache &MeterCanvas::text()
 {
-    if (!m_text)
-        m_text = sharedTextCache(m_font, m_scale);
+    if (!m_text) {
+        // From scratch, this canvas measures and renders its strings itself, as long as it lives.
+        m_text = paintFromScratch()
+            ? std::make_shared<TextCache>(TextCache {m_font, m_scale, QFontMetrics(m_font), {}, {}})
+            : sharedTextCache(m_font, m_scale);
+    }
     return *m_text;
 }
 

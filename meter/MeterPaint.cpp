@@ -3,6 +3,8 @@
 
 #include "meter/vrLineMeter.h"
 
+#include "core/PaintCache.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -185,6 +187,8 @@ void TvrLineMeter::DrawTicks()
 QString TvrLineMeter::FormatScaleValue(double value)
 {
     const QLocale locale;
+    if (paintFromScratch())
+        return formatScaleLabel(value, FScale->Fdecimals, FScale->FFormatText, locale);
     if (m_labelDecimals != FScale->Fdecimals || m_labelPattern != FScale->FFormatText
         || m_labelLocale != locale || m_labels.size() > 256) {
         m_labels.clear();

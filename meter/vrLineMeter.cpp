@@ -2,6 +2,8 @@
 
 #include "meter/MeterAccessible.h"
 
+#include "core/PaintCache.h"
+
 #include <QAccessible>
 #include <QPaintEvent>
 #include <QPainter>
@@ -232,7 +234,8 @@ void TvrLineMeter::updateControlCanvas()
     if (!isVisible())
         return;
     if (FTransparent
-        && (m_background.size() != imageSize() || m_backgroundRatio != devicePixelRatio()))
+        && (paintFromScratch() || m_background.size() != imageSize()
+            || m_backgroundRatio != devicePixelRatio()))
         captureBackground();
     Paint();
 }
@@ -309,37 +312,6 @@ void TvrLineMeter::copyToScreen(const QRect &area)
     m_blitOnly = false;
 }
 
-TvrLineMeter::LayerKey TvrLineMeter::layerKey() const
-{
-    LayerKey k;
-    k.size = imageSize();
-    k.ratio = devicePixelRatio();
-    k.background = FTransparent ? m_background.cacheKey() : 0;
-    k.transparent = FTransparent;
-    k.color = FColor;
-    k.fontColor = FFontColor;
-    k.font = font();
-    k.locale = QLocale();
-    k.caption = FShowCaption ? FCaption : QString();
-    k.showCaption = FShowCaption;
-    k.direction = FDirection;
-    const TvrLineMeterScale &s = *FScale;
-    k.scaleColor = s.FColor;
-    k.scaleType = s.FScaleType;
-    k.step = s.FStep;
-    k.smallStep = s.FSmallStep;
-    k.max = s.FMax;
-    k.min = s.FMin;
-    k.formatText = s.FFormatText;
-    k.offset = s.Foffset;
-    k.heightMax = s.FHeightMax;
-    k.heightMin = s.FHeightMin;
-    k.visible = s.FVisible;
-    k.position = s.FPosition;
-    k.decimals = s.Fdecimals;
-    return k;
-}
-
 QRect TvrLineMeter::bandsRect()
 {
     QRect bands;
@@ -366,183 +338,161 @@ QRect TvrLineMeter::bandsRect()
     return bands.intersected(QRect(QPoint(0, 0), imageSize()));
 }
 
-namespace {
-
-// The rows of `area` (device pixels) of `to` from `from`, both of one size.
-void copyRows(QImage &to, const QImage &from, const QRect &area)
+void TvrLineMeter::fillBackground(QImage &image, const QRect &area) const
 {
-    const size_t rowBytes = size_t(area.width()) * sizeof(QRgb);
-    const qsizetype left = qsizetype(area.left()) * qsizetype(sizeof(QRgb));
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        std::memcpy(to.scanLine(y) + left, from.constScanLine(y) + left, rowBytes);
-}
-
-void fillRows(QImage &image, QRgb color, const QRect &area)
-{
+    if (FTransparent && m_background.size() == image.size()
+        && m_backgroundRatio == devicePixelRatio()) {
+        const size_t rowBytes = size_t(area.width()) * sizeof(QRgb);
+        const qsizetype left = qsizetype(area.left()) * qsizetype(sizeof(QRgb));
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            std::memcpy(image.scanLine(y) + left, m_background.constScanLine(y) + left, rowBytes);
+        return;
+    }
+    const QRgb color = toQRgb(FColor);
     for (int y = area.top(); y <= area.bottom(); ++y) {
         auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
         std::fill(row + area.left(), row + area.left() + area.width(), color);
     }
 }
 
-} // namespace
-
-// Ticks are opaque pixels of the scale's colour: drawn once on a clear image, they are kept as
-// the runs they cover, and laid wherever DrawTicks would draw them from then on. The canvas is
-// left without an image.
-void TvrLineMeter::collectTickRuns(const QSize &size, qreal ratio)
-{
-    m_tickRuns.clear();
-    QImage ticks(size, QImage::Format_ARGB32);
-    ticks.fill(Qt::transparent);
-    m_imageCanvas.setImage(&ticks, ratio);
-    DrawTicks();
-    for (int y = 0; y < ticks.height(); ++y) {
-        const auto *row = reinterpret_cast<const QRgb *>(ticks.constScanLine(y));
-        for (int x = 0; x < ticks.width();) {
-            if (qAlpha(row[x]) == 0) {
-                ++x;
-                continue;
-            }
-            int end = x + 1;
-            while (end < ticks.width() && row[end] == row[x])
-                ++end;
-            m_tickRuns.push_back({y, x, end, row[x]});
-            x = end;
-        }
-    }
-    m_imageCanvas.setImage(nullptr);
-}
-
-void TvrLineMeter::overlayTicks(QImage &image, const QRect &area)
-{
-    for (const TickRun &run : m_tickRuns) {
-        if (run.y < area.top() || run.y > area.bottom())
-            continue;
-        const int left = std::max(run.left, area.left());
-        const int right = std::min(run.right, area.right() + 1);
-        if (left >= right)
-            continue;
-        auto *row = reinterpret_cast<QRgb *>(image.scanLine(run.y));
-        std::fill(row + left, row + right, run.color);
-    }
-}
-
-// The scale changes far less often than the bands and markers do. Its picture is kept in two
-// layers: what lies under the bands (background and caption) and the whole scale over it (labels
-// and ticks). A paint puts back the scale layer where the last paint drew bands and markers, the
-// first layer where the bands go, and draws the bands, the labels and ticks inside them, and the
-// markers: the same order, and so the same pixels, as drawing every step afresh.
+// The steps in their order: background, caption, bands, labels, ticks, markers; then the picture
+// goes to the screen. From scratch every step draws on a new picture; otherwise the scale, which
+// changes far less often than the bands and markers, comes from the meter's layer.
 void TvrLineMeter::Paint()
 {
     ++m_paintCount;
-    const int W = width(), H = height();
-    const qreal ratio = devicePixelRatio();
-    const QSize size = imageSize();
     QRect changed; // device pixels that may differ from the last picture
     {
         // DestCanvas goes back to the control's own canvas also when a step fails.
         const auto restore = qScopeGuard([this] { DestCanvas = &m_ownCanvas; });
         DestCanvas = &m_imageCanvas;
         CalcMeterRect();
-        const LayerKey key = layerKey();
-        const bool rebuild = !(key == m_layerKey) || m_scaleLayer.isNull();
-        // A new caption text alone (the distance meter's, on every distance step) redraws only
-        // the rows the old and the new caption cover; the rest of both layers stays.
-        LayerKey sameCaption = key;
-        sameCaption.caption = m_layerKey.caption;
-        const bool captionOnly = rebuild && !m_scaleLayer.isNull() && key.showCaption
-            && m_layerKey.showCaption && sameCaption == m_layerKey && m_scaleLayer.size() == size;
-        QRect captionRows; // device pixels
-        if (captionOnly) {
-            m_layerKey = key;
-            m_imageCanvas.setImage(&m_underBands, ratio);
-            beginText();
-            const int rows = std::max(m_captionHeight, DestCanvas->textHeight(FCaption));
-            captionRows = QRect(0, 0, size.width(), DestCanvas->toDevice(rows) + 1)
-                              .intersected(QRect(QPoint(0, 0), size));
-            if (FTransparent && m_background.size() == size && m_backgroundRatio == ratio)
-                copyRows(m_underBands, m_background, captionRows);
-            else
-                fillRows(m_underBands, toQRgb(FColor), captionRows);
-            m_imageCanvas.setTextClip(captionRows);
-            DrawCaption();
-            copyRows(m_scaleLayer, m_underBands, captionRows);
-            m_imageCanvas.setImage(&m_scaleLayer, ratio);
-            m_imageCanvas.setTextClip(captionRows);
-            DrawMinLabel();
-            DrawMaxLabel();
-            DrawStepLabels();
-            // Outside the caption's rows the ticks are there already.
-            overlayTicks(m_scaleLayer, captionRows);
-            m_imageCanvas.setTextClip(QRect());
-            m_captionHeight = DestCanvas->textHeight(FCaption);
-        } else if (rebuild) {
-            m_layerKey = key;
-            if (FTransparent && m_background.size() == size && m_backgroundRatio == ratio) {
-                m_underBands = m_background;
-            } else {
-                m_underBands = QImage(size, QImage::Format_RGB32);
-                m_underBands.fill(toQRgb(FColor));
-            }
-            m_imageCanvas.setImage(&m_underBands, ratio);
-            DrawCaption();
-            m_captionHeight = FShowCaption ? DestCanvas->textHeight(FCaption) : 0;
-            m_scaleLayer = m_underBands.copy();
-            m_imageCanvas.setImage(&m_scaleLayer, ratio);
-            DrawMinLabel();
-            DrawMaxLabel();
-            DrawStepLabels();
-            collectTickRuns(size, ratio);
-            overlayTicks(m_scaleLayer, m_scaleLayer.rect());
-        }
-        // Rows left ... right of `area` from `layer` into the picture.
-        const auto copyFrom = [this](const QImage &layer, const QRect &area) {
-            const size_t rowBytes = size_t(area.width()) * sizeof(QRgb);
-            const qsizetype stride = m_image.bytesPerLine(), from = layer.bytesPerLine();
-            const qsizetype left = qsizetype(area.left()) * qsizetype(sizeof(QRgb));
-            uchar *d = m_image.bits() + area.top() * stride + left;
-            const uchar *s = layer.constBits() + area.top() * from + left;
-            for (int y = area.top(); y <= area.bottom(); ++y, d += stride, s += from)
-                std::memcpy(d, s, rowBytes);
-        };
-        if ((rebuild && !captionOnly) || m_image.size() != size || !m_image.isDetached()) {
-            m_image = QImage(size, QImage::Format_RGB32);
-            changed = m_image.rect();
-            copyFrom(m_scaleLayer, changed);
-        } else {
-            changed = m_drawnOver | captionRows;
-            if (!m_drawnOver.isEmpty())
-                copyFrom(m_scaleLayer, m_drawnOver);
-            if (!captionRows.isEmpty())
-                copyFrom(m_scaleLayer, captionRows);
-        }
-        m_imageCanvas.setImage(&m_image, ratio);
-        const QRect bands = bandsRect();
-        if (!bands.isEmpty()) {
-            copyFrom(m_underBands, bands);
-            DrawRegions();
-            m_imageCanvas.setTextClip(bands);
-            const auto unclip = qScopeGuard([this] { m_imageCanvas.setTextClip(QRect()); });
-            DrawMinLabel();
-            DrawMaxLabel();
-            DrawStepLabels();
-            // Outside the bands the ticks land on themselves.
-            overlayTicks(m_image, bands);
-        }
-        m_imageCanvas.resetTouched();
-        DrawIndicators();
-        m_drawnOver = (bands | m_imageCanvas.touched()).intersected(m_image.rect());
-        changed |= m_drawnOver;
+        changed = paintFromScratch() ? paintAfresh() : paintWithLayers();
     }
-    if (W > 0 && H > 0 && !changed.isEmpty()) {
+    if (width() > 0 && height() > 0 && !changed.isEmpty()) {
         // The logical rectangle that holds the changed device pixels.
+        const qreal ratio = devicePixelRatio();
         const QRect area(
             QPoint(int(std::floor(changed.left() / ratio)), int(std::floor(changed.top() / ratio))),
             QPoint(int(std::ceil((changed.right() + 1) / ratio)) - 1,
                    int(std::ceil((changed.bottom() + 1) / ratio)) - 1));
         copyToScreen(area);
     }
+}
+
+// Reads no cache and leaves them all as they were: a fresh paint between two paints with layers
+// changes nothing on them but the picture, which the next one takes as drawn over everywhere.
+QRect TvrLineMeter::paintAfresh()
+{
+    m_image = QImage(imageSize(), QImage::Format_RGB32);
+    m_drawnOver = m_image.rect();
+    fillBackground(m_image, m_image.rect());
+    MeterCanvas canvas; // with text measured and rendered for this paint alone
+    canvas.setImage(&m_image, devicePixelRatio());
+    DestCanvas = &canvas;
+    const auto restore = qScopeGuard([this] { DestCanvas = &m_imageCanvas; });
+    DrawCaption();
+    DrawRegions();
+    DrawMinLabel();
+    DrawMaxLabel();
+    DrawStepLabels();
+    DrawTicks();
+    DrawIndicators();
+    return m_image.rect();
+}
+
+void TvrLineMeter::paintLayer(const MeterLayers::Key &key)
+{
+    const qreal ratio = devicePixelRatio();
+    // Keyed only once painted whole: after a step that fails, the next paint starts afresh.
+    m_layers.setKey({});
+    QImage &layer = m_layers.layer();
+    layer = QImage(key.size, QImage::Format_RGB32);
+    fillBackground(layer, layer.rect());
+    m_imageCanvas.setImage(&layer, ratio);
+    DrawCaption();
+    m_layers.setCaptionHeight(FShowCaption ? DestCanvas->textHeight(FCaption) : 0);
+    DrawMinLabel();
+    DrawMaxLabel();
+    DrawStepLabels();
+    // The ticks alone on a clear image, kept as runs to lay over the bands of later paints.
+    QImage ticks(key.size, QImage::Format_ARGB32);
+    ticks.fill(Qt::transparent);
+    m_imageCanvas.setImage(&ticks, ratio);
+    DrawTicks();
+    m_imageCanvas.setImage(nullptr);
+    m_layers.collectTicks(ticks);
+    m_layers.overlayTicks(layer, layer.rect());
+    m_layers.setKey(key);
+}
+
+QRect TvrLineMeter::paintCaptionRows(const MeterLayers::Key &key)
+{
+    m_layers.setKey({});
+    QImage &layer = m_layers.layer();
+    m_imageCanvas.setImage(&layer, devicePixelRatio());
+    beginText();
+    const int rows = std::max(m_layers.captionHeight(), DestCanvas->textHeight(FCaption));
+    const QRect captionRows =
+        QRect(0, 0, layer.width(), DestCanvas->toDevice(rows) + 1).intersected(layer.rect());
+    fillBackground(layer, captionRows);
+    m_imageCanvas.setTextClip(captionRows);
+    const auto unclip = qScopeGuard([this] { m_imageCanvas.setTextClip(QRect()); });
+    DrawCaption();
+    DrawMinLabel();
+    DrawMaxLabel();
+    DrawStepLabels();
+    m_layers.overlayTicks(layer, captionRows); // DrawTicks, within the rows
+    m_layers.setCaptionHeight(DestCanvas->textHeight(FCaption));
+    m_layers.setKey(key);
+    return captionRows;
+}
+
+// The picture is the layer, with the bands and markers drawn over it. Where the last paint drew
+// them the layer is put back; within the bands every step from the background on is drawn again,
+// so the pixels are those of drawing every step afresh.
+QRect TvrLineMeter::paintWithLayers()
+{
+    const QSize size = imageSize();
+    const MeterLayers::Key key = MeterLayers::key(*this);
+    QRect captionRows; // device pixels
+    bool whole = m_image.size() != size || !m_image.isDetached();
+    if (m_layers.differsInCaptionOnly(key)) {
+        // A new caption text alone (the distance meter's, on every distance step).
+        captionRows = paintCaptionRows(key);
+    } else if (!m_layers.isFor(key)) {
+        paintLayer(key);
+        whole = true;
+    }
+    QRect changed;
+    if (whole) {
+        m_image = QImage(size, QImage::Format_RGB32);
+        changed = m_image.rect();
+        m_layers.copyTo(m_image, changed);
+    } else {
+        changed = m_drawnOver | captionRows;
+        for (const QRect &area : {m_drawnOver, captionRows}) {
+            if (!area.isEmpty())
+                m_layers.copyTo(m_image, area);
+        }
+    }
+    m_imageCanvas.setImage(&m_image, devicePixelRatio());
+    const QRect bands = bandsRect();
+    if (!bands.isEmpty()) {
+        fillBackground(m_image, bands);
+        m_imageCanvas.setTextClip(bands);
+        const auto unclip = qScopeGuard([this] { m_imageCanvas.setTextClip(QRect()); });
+        DrawCaption();
+        DrawRegions();
+        DrawMinLabel();
+        DrawMaxLabel();
+        DrawStepLabels();
+        m_layers.overlayTicks(m_image, bands); // DrawTicks, within the bands
+    }
+    m_imageCanvas.resetTouched();
+    DrawIndicators();
+    m_drawnOver = (bands | m_imageCanvas.touched()).intersected(m_image.rect());
+    return changed | m_drawnOver;
 }
 
 } // namespace wtd

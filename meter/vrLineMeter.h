@@ -2,6 +2,7 @@
 
 #include "core/Colors.h"
 #include "meter/MeterCanvas.h"
+#include "meter/MeterLayers.h"
 #include "meter/MeterModel.h"
 #include "meter/MeterScale.h"
 #include "meter/WuLine.h"
@@ -203,48 +204,23 @@ private:
     bool FLoading = false;
     bool m_repaintHeld = false; // a repaint request came while an update bracket was open
 
-    // What the scale's picture depends on; a change of any of these rebuilds its layers.
-    struct LayerKey
-    {
-        QSize size;
-        qreal ratio = 0;
-        qint64 background = 0;
-        bool transparent = false;
-        TColor color = 0, fontColor = 0;
-        QFont font;
-        QLocale locale;
-        QString caption;
-        bool showCaption = false;
-        TVrDirection direction = voVertical;
-        TColor scaleColor = 0;
-        TVrScaleType scaleType = voLinear;
-        double step = 0, smallStep = 0, max = 0, min = 0;
-        QString formatText;
-        int offset = 0, heightMax = 0, heightMin = 0;
-        bool visible = false;
-        TVrPosition position = voAfter;
-        int decimals = 0;
-        bool operator==(const LayerKey &) const = default;
-    };
-    LayerKey layerKey() const;
+    // Paint's two ways: every step on a new picture, or over the scale kept in m_layers.
+    // Each returns the device pixels that may differ from the last picture.
+    QRect paintAfresh();
+    QRect paintWithLayers();
+    // The layer for `key`: background, caption, labels and ticks.
+    void paintLayer(const MeterLayers::Key &key);
+    // The layer's rows under the old and the new caption, for `key`; returns those rows.
+    QRect paintCaptionRows(const MeterLayers::Key &key);
+    // The background step within `area` (device pixels) of `image`, of the picture's size.
+    void fillBackground(QImage &image, const QRect &area) const;
     // The device pixels the visible bands may paint, within the image.
     QRect bandsRect();
 
+    friend class MeterLayers; // reads the properties its key is built from
     QImage m_image;
-    LayerKey m_layerKey;
-    QImage m_underBands; // background and caption
-    QImage m_scaleLayer; // and the labels and ticks over them
-    // The ticks' pixels as runs of one row, to lay over the bands without drawing the ticks again.
-    struct TickRun
-    {
-        int y, left, right; // device pixels, right exclusive
-        QRgb color;
-    };
-    std::vector<TickRun> m_tickRuns;
-    void collectTickRuns(const QSize &size, qreal ratio);
-    void overlayTicks(QImage &image, const QRect &area);
-    QRect m_drawnOver;       // where the last paint drew over the scale layer
-    int m_captionHeight = 0; // layout rows the caption in the layers covers
+    MeterLayers m_layers;
+    QRect m_drawnOver; // where the last paint drew over the layer
     QImage m_background;
     qreal m_backgroundRatio = 1;
     MeterCanvas m_imageCanvas;

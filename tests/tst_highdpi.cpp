@@ -1,6 +1,7 @@
 #include "app/frmMain.h"
 #include "core/Colors.h"
 #include "core/Fonts.h"
+#include "core/PaintCache.h"
 #include "meter/vrLineMeter.h"
 #include "widgets/TrackBar.h"
 #include "widgets/TrackBarRules.h"
@@ -289,6 +290,7 @@ void tst_HighDpi::meterRepaintsAsAFreshPaint()
     fresh->setCaption(QStringLiteral("dB SPL / 3 m"));
     fresh->setShowCaption(true);
     setLevel(*fresh, 55, true);
+    const PaintFromScratch scratch;
     fresh->Paint();
     QCOMPARE(changed->image(), fresh->image());
 }

@@ -1,10 +1,12 @@
 #include "core/Fonts.h"
+#include "core/PaintCache.h"
 #include "meter/vrLineMeter.h"
 
 #include <QtTest>
 
 #include <climits>
 #include <cmath>
+#include <functional>
 
 using namespace wtd;
 
@@ -79,7 +81,61 @@ QRect textBox(const QImage &img, const QRect &area)
     return box;
 }
 
+// One property change, made alike on a meter painted before it and on a fresh one.
+using MeterChange = std::function<void(TestMeter &)>;
+
+// Every property away from its default, every band and marker shown, so that each change below
+// shows: the main window's level meter with one decimal, a caption and a bitmap marker.
+void setUpEverything(TestMeter &m)
+{
+    m.beginLoad();
+    m.setGeometry(20, 30, 146, 301);
+    m.setColor(clBlack);
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(13);
+    m.setFont(font);
+    m.setFontColor(textColor);
+    m.setCaption(QStringLiteral("dB SPL / 3 m"));
+    m.setShowCaption(true);
+    TvrLineMeterScale *s = m.Scale();
+    s->setColor(clGreen);
+    s->setMin(40);
+    s->setMax(130);
+    s->setPosition(voBefore);
+    s->setOffset(32);
+    s->setStep(10);
+    s->setSmallStep(2.5);
+    s->setDecimals(1);
+    const double bands[] = {40, 85, 110, 130};
+    const TColor colors[] = {clYellow, clGreen, clRed};
+    TvrRegion *regions[] = {m.Region1(), m.Region2(), m.Region3()};
+    for (int i = 0; i < 3; ++i) {
+        regions[i]->setFromValue(bands[i]);
+        regions[i]->setToValue(bands[i + 1]);
+        regions[i]->setColor(colors[i]);
+    }
+    const struct
+    {
+        TVrLiniarIndicator *marker;
+        double value;
+        TvrIndicatorShape shape;
+        TColor color;
+    } markers[] = {{m.SetPoint(), 120, voLine, clMaroon},
+                   {m.PeakMin(), 60, voBitmap, clBlue},
+                   {m.PeakMax(), 100, voTriangle, clYellow},
+                   {m.Value(), 85, voLine, clAqua}};
+    for (const auto &k : markers) {
+        k.marker->setValue(k.value);
+        k.marker->setShape(k.shape);
+        k.marker->setColor(k.color);
+        k.marker->setVisible(true);
+    }
+    m.endLoad();
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(MeterChange)
 
 class TestMeterPaint : public QObject
 {
@@ -135,6 +191,8 @@ private Q_SLOTS:
     void transparentBackground();
     void absurdSettings_data();
     void absurdSettings();
+    void changedMeterPaintsAsAFreshOne_data();
+    void changedMeterPaintsAsAFreshOne();
 };
 
 void TestMeterPaint::canvasFillRect_data()
@@ -1242,6 +1300,133 @@ void TestMeterPaint::absurdSettings()
         const QString text = m.FormatScaleValue(v).toLower();
         QVERIFY2(!text.contains(u"nan") && !text.contains(u"inf"), qPrintable(text));
     }
+}
+
+void TestMeterPaint::changedMeterPaintsAsAFreshOne_data()
+{
+    QTest::addColumn<MeterChange>("change");
+    const auto row = [](const char *name, MeterChange change) {
+        QTest::newRow(name) << std::move(change);
+    };
+    // The meter's own properties, its font and the locale its labels are written in.
+    row("Color", [](TestMeter &m) { m.setColor(clNavy); });
+    row("FontColor", [](TestMeter &m) { m.setFontColor(clRed); });
+    row("Transparent", [](TestMeter &m) { m.setTransparent(true); });
+    row("background under a transparent meter", [](TestMeter &m) {
+        m.setTransparent(true);
+        m.Paint();
+        QPalette palette = m.parentWidget()->palette();
+        palette.setColor(QPalette::Window, QColor(90, 60, 30));
+        m.parentWidget()->setPalette(palette);
+    });
+    row("Caption", [](TestMeter &m) { m.setCaption(QStringLiteral("dB SPL / 30 m")); });
+    row("Caption, shorter", [](TestMeter &m) { m.setCaption(QStringLiteral("x")); });
+    row("ShowCaption", [](TestMeter &m) { m.setShowCaption(false); });
+    row("Direction", [](TestMeter &m) { m.setDirection(voHorizontal); });
+    row("Direction, loading", [](TestMeter &m) {
+        // No swap of width and height while loading: the direction alone changes.
+        m.beginLoad();
+        m.setDirection(voHorizontal);
+        m.endLoad();
+    });
+    row("ShowRegions", [](TestMeter &m) { m.setShowRegions(false); });
+    row("AntiAlias", [](TestMeter &m) { m.setAntiAlias(true); });
+    row("width", [](TestMeter &m) { m.resize(m.width() + 31, m.height()); });
+    row("height", [](TestMeter &m) { m.resize(m.width(), m.height() - 40); });
+    row("font size", [](TestMeter &m) {
+        QFont font = m.font();
+        font.setPixelSize(15);
+        m.setFont(font);
+    });
+    row("font family", [](TestMeter &m) {
+        QFont font = m.font();
+        font.setFamily(QStringLiteral("Courier New"));
+        m.setFont(font);
+    });
+    row("locale", [](TestMeter &) { QLocale::setDefault(QLocale(QLocale::German)); });
+    // The scale's.
+    row("Scale.Color", [](TestMeter &m) { m.Scale()->setColor(clLime); });
+    row("Scale.Decimals", [](TestMeter &m) { m.Scale()->setDecimals(2); });
+    row("Scale.FormatText",
+        [](TestMeter &m) { m.Scale()->setFormatText(QStringLiteral("%s dB")); });
+    row("Scale.ScaleType", [](TestMeter &m) { m.Scale()->setScaleType(voLogarithmic); });
+    row("Scale.Max", [](TestMeter &m) { m.Scale()->setMax(150); });
+    row("Scale.Min", [](TestMeter &m) { m.Scale()->setMin(20); });
+    row("Scale.Position", [](TestMeter &m) { m.Scale()->setPosition(voAfter); });
+    row("Scale.Offset", [](TestMeter &m) { m.Scale()->setOffset(25); });
+    row("Scale.Step", [](TestMeter &m) { m.Scale()->setStep(15); });
+    row("Scale.SmallStep", [](TestMeter &m) { m.Scale()->setSmallStep(5); });
+    row("Scale.HeightMax", [](TestMeter &m) { m.Scale()->setHeightMax(10); });
+    row("Scale.HeightMin", [](TestMeter &m) { m.Scale()->setHeightMin(5); });
+    row("Scale.Visible", [](TestMeter &m) { m.Scale()->setVisible(false); });
+    // The bands' and markers'.
+    row("Region1.Color", [](TestMeter &m) { m.Region1()->setColor(clOlive); });
+    row("Region1.ToValue", [](TestMeter &m) { m.Region1()->setToValue(95); });
+    row("Region2.FromValue", [](TestMeter &m) { m.Region2()->setFromValue(70); });
+    row("Region3.Visible", [](TestMeter &m) { m.Region3()->setVisible(false); });
+    row("Value.Value", [](TestMeter &m) { m.Value()->setValue(47); });
+    row("Value.Color", [](TestMeter &m) { m.Value()->setColor(clWhite); });
+    row("Value.Visible", [](TestMeter &m) { m.Value()->setVisible(false); });
+    row("PeakMax.Shape", [](TestMeter &m) { m.PeakMax()->setShape(voBitmap); });
+    row("PeakMin.Bitmap", [](TestMeter &m) {
+        QImage bitmap(4, 7, QImage::Format_RGB32);
+        bitmap.fill(toQRgb(clWhite));
+        bitmap.setPixel(1, 3, toQRgb(clRed));
+        m.PeakMin()->setBitmap(bitmap);
+    });
+    row("everything at once", [](TestMeter &m) {
+        m.setColor(clGray);
+        m.setCaption(QStringLiteral("W"));
+        m.Scale()->setMax(140);
+        m.Scale()->setPosition(voAfter);
+        m.Region1()->setToValue(125);
+        m.Value()->setValue(125);
+    });
+}
+
+// A meter painted, changed and painted again shows what a meter given its final properties and
+// painted once from scratch shows: a property the kept scale layer depends on and its key leaves
+// out fails here.
+void TestMeterPaint::changedMeterPaintsAsAFreshOne()
+{
+    QFETCH(MeterChange, change);
+    const auto resetLocale = qScopeGuard([] { QLocale::setDefault(QLocale::c()); });
+    // Shown on a background of its own, for the transparent meter.
+    QWidget window;
+    window.resize(400, 400);
+    window.setAutoFillBackground(true);
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Window, QColor(10, 20, 30));
+    window.setPalette(palette);
+    auto *changed = new TestMeter(&window);
+    setUpEverything(*changed);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    changed->Paint();
+    // The caption and the bands move a few times first, as they do in the window.
+    changed->setCaption(QStringLiteral("dB SPL / 10 m"));
+    changed->Region1()->setToValue(65);
+    changed->Paint();
+    changed->setCaption(QStringLiteral("dB SPL / 3 m"));
+    changed->Region1()->setToValue(85);
+    changed->Paint();
+    change(*changed);
+    changed->Paint();
+    // A paint event takes a transparent meter's background anew.
+    changed->update();
+    QCoreApplication::processEvents();
+    changed->Paint();
+
+    const PaintFromScratch scratch;
+    auto *fresh = new TestMeter(&window);
+    fresh->show();
+    setUpEverything(*fresh);
+    change(*fresh);
+    fresh->update();
+    QCoreApplication::processEvents();
+    fresh->Paint();
+    QCOMPARE(fresh->size(), changed->size());
+    QCOMPARE(changed->image(), fresh->image());
 }
 
 QTEST_MAIN(TestMeterPaint)

@@ -4,12 +4,12 @@
 #include "app/frmMain.h"
 #include "core/Fonts.h"
 #include "core/LogContent.h"
+#include "core/PaintCache.h"
 #include "core/Rtf.h"
 #include "meter/vrLineMeter.h"
 #include "widgets/LogWriter.h"
 #include "widgets/RichLog.h"
 #include "widgets/SpinnerPair.h"
-#include "widgets/TextLabel.h"
 #include "widgets/TrackBar.h"
 
 #include <QEvent>
@@ -63,11 +63,13 @@ std::array<TvrLineMeter *, 3> metersOf(const TForm1 &f)
     return {f.vrScalePower, f.vrScaleSPL_1m, f.vrScaleSPL_Xm};
 }
 
-// The window painted afresh, without the focus frame, which only the active window shows.
-QImage windowPicture(TForm1 &f)
+// The window painted afresh, without the focus frame, which only the active window shows. From
+// scratch with `scratch`, otherwise through the widgets' caches.
+QImage windowPicture(TForm1 &f, bool scratch)
 {
     if (QWidget *focus = f.focusWidget())
         focus->clearFocus();
+    const PaintFromScratch paint(scratch);
     return f.grab().toImage();
 }
 
@@ -149,22 +151,27 @@ void tst_Refresh::meterGroup()
 }
 
 // A seeded run of input changes, applied alike to a window that groups its meter writes and to one
-// that writes every setting on its own: after every change the meters show the same pixels, the
-// grouped window painted each meter at most once, and never without the distance meter's caption.
+// that paints from scratch (every setting written on its own, every paint from nothing): after
+// every change the meters show the same pixels, the grouped window painted each meter at most once,
+// and never without the distance meter's caption.
 void tst_Refresh::groupedWritesMatchSingleWrites()
 {
     const int changes = qEnvironmentVariableIntValue("WTD_REFRESH_CHANGES") > 0
         ? qEnvironmentVariableIntValue("WTD_REFRESH_CHANGES")
         : 3000;
+    // The reference paints as Qt does by itself: every meter write at once and every meter paint
+    // from nothing, the labels by QLabel, the log rewritten whole and shaped and repainted
+    // paragraph by paragraph. The switch is on whenever the reference is built, changed or painted.
     TForm1 grouped;
-    TForm1 single;
-    // The reference paints as Qt does by itself: every meter write at once, the labels by
-    // QLabel, the log shaped and repainted paragraph by paragraph.
-    single.setMeterWritesGrouped(false);
-    for (TextLabel *l : single.findChildren<TextLabel *>())
-        l->setKeepsLayout(false);
-    single.reLog->setNarrowRepaints(false);
+    const auto fromScratch = [&](TForm1 *f) { return PaintFromScratch(f != &grouped); };
+    std::unique_ptr<TForm1> made;
+    {
+        const PaintFromScratch scratch;
+        made = std::make_unique<TForm1>();
+    }
+    TForm1 &single = *made;
     for (TForm1 *f : {&grouped, &single}) {
+        const PaintFromScratch paint = fromScratch(f);
         f->show();
         QVERIFY(QTest::qWaitForWindowExposed(f));
     }
@@ -191,6 +198,7 @@ void tst_Refresh::groupedWritesMatchSingleWrites()
             beforeSingle[i] = metersOf(single)[i]->paintCount();
         }
         for (TForm1 *f : {&grouped, &single}) {
+            const PaintFromScratch paint = fromScratch(f);
             const std::array<TrackBar *, 3> sliders {f->tbElecPower, f->tbSpeakerSensitvity,
                                                      f->tbDistance};
             switch (kind) {
@@ -236,7 +244,7 @@ void tst_Refresh::groupedWritesMatchSingleWrites()
         QCOMPARE(writeRtf(grouped.reLog->richContent()), writeRtf(single.reLog->richContent()));
         // The whole windows, freshly painted, every 25th change (a paint of both costs ~20 ms).
         if (n % 25 == 0) {
-            const QImage a = windowPicture(grouped), b = windowPicture(single);
+            const QImage a = windowPicture(grouped, false), b = windowPicture(single, true);
             QVERIFY2(
                 a == b,
                 qPrintable(QStringLiteral("change %1 (kind %2): windows differ").arg(n).arg(kind)));
@@ -246,7 +254,7 @@ void tst_Refresh::groupedWritesMatchSingleWrites()
     // The reference does paint the caption-less intermediate picture: the watch sees it.
     QVERIFY(singleXm.withoutCaption > 0);
     QVERIFY(groupedPaints < singlePaints);
-    QCOMPARE(windowPicture(grouped), windowPicture(single));
+    QCOMPARE(windowPicture(grouped, false), windowPicture(single, true));
 }
 
 // An update that changes nothing paints no meter and leaves the log's document alone.
@@ -344,7 +352,10 @@ void tst_Refresh::screenEqualsAFreshPaint()
         QCoreApplication::processEvents();
         return f.screen()->grabWindow(f.winId()).toImage().convertToFormat(QImage::Format_RGB32);
     };
-    const auto fresh = [&] { return f.grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    const auto fresh = [&] {
+        const PaintFromScratch scratch;
+        return f.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
     QCOMPARE(shown(), fresh());
     for (int i = 0; i < 150; ++i) {
         TrackBar *t = sliders[random.bounded(3)];

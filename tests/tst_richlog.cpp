@@ -81,6 +81,8 @@ private Q_SLOTS:
     void unreadablePaste();
     void copyLogRtf();
     void copyLogPlain();
+    void runsTakeTheLogsFont_data();
+    void runsTakeTheLogsFont();
 };
 
 void tst_RichLog::initTestCase()
@@ -412,6 +414,47 @@ void tst_RichLog::copyLogPlain()
     QCOMPARE(rtf->runs[0].color, std::optional<TColor>(clBlack));
     QCOMPARE(rtf->runs[0].text,
              QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
+
+void tst_RichLog::runsTakeTheLogsFont_data()
+{
+    QTest::addColumn<QFont>("font");
+    QFont family(QStringLiteral("Courier New"));
+    family.setPixelSize(11);
+    QFont size(QStringLiteral("Tahoma"));
+    size.setPixelSize(15);
+    QFont bold(QStringLiteral("Tahoma"));
+    bold.setPixelSize(11);
+    bold.setBold(true); // a run is regular whatever the log's font
+    QTest::newRow("family") << family;
+    QTest::newRow("size") << size;
+    QTest::newRow("bold") << bold;
+}
+
+// A run written after a new font has the format of one written by a log that had that font from
+// the start: the format kept from the last run follows the font.
+void tst_RichLog::runsTakeTheLogsFont()
+{
+    QFETCH(QFont, font);
+    QFont first(QStringLiteral("Tahoma"));
+    first.setPixelSize(11);
+    RichLog changed;
+    changed.setFont(first);
+    changed.appendRun(QStringLiteral("10 W"), clLime);
+    changed.setFont(font);
+    changed.appendRun(QStringLiteral("6 dB"), clYellow);
+    RichLog fresh;
+    fresh.setFont(font);
+    fresh.appendRun(QStringLiteral("10 W"), clLime);
+    fresh.appendRun(QStringLiteral("6 dB"), clYellow);
+    const auto formatAt = [](const RichLog &log, int position) {
+        QTextCursor c(log.document());
+        c.setPosition(position);
+        return c.charFormat();
+    };
+    const int inLast = QStringLiteral("10 W6 d").size();
+    QCOMPARE(formatAt(changed, inLast), formatAt(fresh, inLast));
+    QCOMPARE(formatAt(changed, inLast).font().pixelSize(), font.pixelSize());
 }
 
 QTEST_MAIN(tst_RichLog)

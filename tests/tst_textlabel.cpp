@@ -1,6 +1,7 @@
 #include "widgets/TextLabel.h"
 
 #include "core/Fonts.h"
+#include "core/PaintCache.h"
 
 #include <QImage>
 #include <QLabel>
@@ -258,6 +259,7 @@ void TstTextLabel::changeTextRepaintsTheChangedGlyphs()
     QCOMPARE(painted.area.boundingRect().width() < label->width() / 2, narrow);
     const QImage shown =
         window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const PaintFromScratch scratch;
     QCOMPARE(shown, window.grab().toImage().convertToFormat(QImage::Format_RGB32));
 }
 

@@ -1,5 +1,6 @@
 #include "widgets/LogWriter.h"
 
+#include "core/PaintCache.h"
 #include "widgets/RichLog.h"
 
 namespace wtd {
@@ -66,7 +67,8 @@ bool LogUpdater::sameShape(const QList<LogElement> &elements) const
 
 void LogUpdater::write(RichLog &log, const QList<LogElement> &elements)
 {
-    const bool untouched = !log.isTouched();
+    // From scratch (core/PaintCache.h), every list is written whole.
+    const bool untouched = !log.isTouched() && !paintFromScratch();
     if (untouched && elements == m_shown)
         return;
     if (!untouched || !sameShape(elements)) {

@@ -18,7 +18,7 @@ void writeLog(RichLog &log, const QList<LogElement> &elements, QList<int> *runSt
 // - a list that differs only in the texts of runs (none with a line break) replaces just those
 //   runs: the document is the one a rewrite would make, laid out and painted again only where it
 //   changed.
-// Otherwise the log is rewritten whole.
+// Otherwise, and from scratch (core/PaintCache.h), the log is rewritten whole.
 class LogUpdater
 {
 public:

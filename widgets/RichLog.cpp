@@ -2,6 +2,7 @@
 
 #include "widgets/RichLogAccessible.h"
 
+#include "core/PaintCache.h"
 #include "core/PasteContent.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -146,7 +147,7 @@ RichLog::RichLog(QWidget *parent)
     // Each changed line keeps its shaped glyphs from its layout to its paints: without this, Qt
     // shapes a line's text again on every paint. The signal comes before the layout.
     connect(document(), &QTextDocument::contentsChange, this, [this](int from, int, int added) {
-        if (!m_narrowRepaints)
+        if (paintFromScratch())
             return;
         const QTextBlock last = document()->findBlock(from + added);
         for (QTextBlock b = document()->findBlock(from); b.isValid(); b = b.next()) {
@@ -291,13 +292,6 @@ QList<QRectF> lineRects(const QTextBlock &b)
 
 } // namespace
 
-void RichLog::setNarrowRepaints(bool on)
-{
-    m_narrowRepaints = on;
-    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next())
-        b.layout()->setCacheEnabled(on);
-}
-
 void RichLog::replaceRuns(const QList<RunText> &runs)
 {
     if (runs.isEmpty())
@@ -313,7 +307,7 @@ void RichLog::replaceRuns(const QList<RunText> &runs)
     const QSizeF sizeBefore = layout->documentSize();
     QList<RunPlace> before;
     QMap<int, QList<QRectF>> linesBefore;
-    bool narrow = m_narrowRepaints && !isUpdating() && viewport()->updatesEnabled();
+    bool narrow = !paintFromScratch() && !isUpdating() && viewport()->updatesEnabled();
     for (const RunText &r : std::as_const(order)) {
         const RunPlace place = placeOf(doc, r.start, r.start + r.length);
         narrow = narrow && place.block >= 0;

@@ -66,11 +66,10 @@ public:
     // Replaces runs in place (each as appendRun would have written it) in one edit, so that the
     // document is laid out once and only the paragraphs that changed are painted again; the
     // caret, the selection and the scroll position stay. Not undoable, as a rewrite.
+    // Changed paragraphs keep their shaped glyphs until painted, and a replacement repaints only
+    // the changed runs; from scratch (core/PaintCache.h), Qt shapes and repaints as it does by
+    // itself: the reference those pixels are compared with.
     void replaceRuns(const QList<RunText> &runs);
-    // On (the default), changed paragraphs keep their shaped glyphs until painted and a run
-    // replacement repaints only the changed runs; off, Qt shapes and repaints as it does by
-    // itself: the reference the pixels are compared with.
-    void setNarrowRepaints(bool on);
 
     // Every run's text, CR LF for every line break and every rule.
     QString plainText() const;
@@ -123,7 +122,6 @@ private:
     bool m_clearedInUpdate = false;
     bool m_undoWasEnabled = true;
     bool m_touched = true;
-    bool m_narrowRepaints = true;
     ClipFormats m_clipboardFormats = {ClipFormat::PlainText, ClipFormat::Rtf, ClipFormat::Html};
     TColor m_defaultTextColor = clBlack;
     TColor m_backgroundColor = clWhite;

@@ -1,5 +1,7 @@
 #include "widgets/TextLabel.h"
 
+#include "core/PaintCache.h"
+
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QGlyphRun>
@@ -29,15 +31,9 @@ int TextLabel::visualAlignment() const
     return int(QStyle::visualAlignment(textDirection(), alignment()));
 }
 
-void TextLabel::setKeepsLayout(bool on)
-{
-    m_keepsLayout = on;
-    update();
-}
-
 bool TextLabel::paintsItself() const
 {
-    if (!m_keepsLayout)
+    if (paintFromScratch())
         return false;
     const bool plain = textFormat() == Qt::PlainText
         || (textFormat() == Qt::AutoText && !Qt::mightBeRichText(text()));

@@ -17,11 +17,9 @@ class TextLabel : public QLabel
 public:
     explicit TextLabel(QWidget *parent = nullptr);
 
-    // Whether the next paint takes the kept layout rather than QLabel's paint.
+    // Whether the next paint takes the kept layout rather than QLabel's paint (never from scratch:
+    // QLabel's paint is the reference the kept layout's pixels are compared with).
     bool paintsItself() const;
-    // On (the default), the label paints itself where it can; off, QLabel paints it always: the
-    // reference its pixels are compared with.
-    void setKeepsLayout(bool on);
     // QLabel::setText, asking for a repaint only where glyphs changed when the label paints
     // itself before and after and the text keeps its number of lines: a value label whose digits
     // change repaints those digits. Anywhere else, the whole label as QLabel does.
@@ -53,7 +51,6 @@ private:
     QFont m_laidOutFont;
     Qt::LayoutDirection m_laidOutDirection = Qt::LeftToRight;
     int m_laidOutHeight = -1; // none yet
-    bool m_keepsLayout = true;
     qreal m_textHeight = 0, m_textWidth = 0;
     QList<QList<PlacedGlyph>> m_placed;
     bool m_placedValid = false; // for the kept layout, in m_placedRect with m_placedAlign
