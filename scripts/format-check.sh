@@ -19,7 +19,11 @@ if [ -z "$format" ]; then
     echo "or scripts/deps.sh format); found: $(clang-format --version 2>/dev/null || echo none)" >&2
     exit 1
 fi
-mapfile -t files < <(git ls-files --cached --others --exclude-standard '*.cpp' '*.h' | sort -u | while read -r f; do [ -f "$f" ] && echo "$f"; done)
+# Tracked files and new ones, but not what a build directory holds (one made where .gitignore does
+# not expect it, such as `cmake -B b`).
+mapfile -t files < <(git ls-files --cached --others --exclude-standard '*.cpp' '*.h' | sort -u | while read -r f; do
+    [ -f "$f" ] && [ ! -f "${f%%/*}/CMakeCache.txt" ] && echo "$f"
+done)
 if [ "${1:-}" = --fix ]; then
     "$format" -i "${files[@]}"
 else
