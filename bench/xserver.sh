@@ -15,20 +15,18 @@ for tool in Xvfb xdotool; do
 done
 cmake --build "$dir" --parallel 2 --target WattsToDecibels bench_input_change >/dev/null
 
+source "$root/scripts/xvfb.sh"
 tmp=$(mktemp -d)
 pids=()
+xvfb_pid=
 cleanup() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+    for p in "${pids[@]}" $xvfb_pid; do kill "$p" 2>/dev/null || true; done
     rm -rf "$tmp"
 }
 trap cleanup EXIT
-# Xvfb picks a free display and writes its number once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-xvfb=$!
-pids+=("$xvfb")
-for _ in $(seq 200); do [ -s "$tmp/display" ] && break; sleep 0.05; done
-[ -s "$tmp/display" ] || { echo "Xvfb did not start:" >&2; cat "$tmp/xvfb.log" >&2; exit 1; }
-export DISPLAY=:$(head -n 1 "$tmp/display") QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$tmp
+start_xvfb
+xvfb=$xvfb_pid
+export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$tmp
 unset WAYLAND_DISPLAY
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 

@@ -1,18 +1,37 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the program and the tests need, when any is missing.
+# Installs the Debian packages of the given sets, when any is missing (apt-get update first).
+# Usage: scripts/deps.sh SET...
+#   run     building and running the program (./run)
+#   test    run's, and the tests' and benchmarks' tools, and the comma locales they run under (./test)
+#   format  clang-format 14, which scripts/format-check.sh needs
+#   fuzz    run's, and clang with its libFuzzer runtime (scripts/fuzz.sh)
 set -euo pipefail
-packages=(build-essential cmake ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev
-    fonts-liberation2 fonts-wine fonts-dejavu-core xvfb xauth x11-utils xclip xdotool
-    desktop-file-utils appstream file dpkg-dev lintian dbus-daemon at-spi2-core
-    python3-pyatspi openbox pkg-config libxcb1-dev imagemagick)
-packages+=(locales) # the tests also run under comma locales of the C library
-packages+=(time valgrind) # bench/startup.sh: peak memory and instruction counts
-# The screen reader test hears the program through Orca, speaking with espeak-ng.
-packages+=(orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng dbus-x11)
+(($#)) || { echo "usage: scripts/deps.sh run|test|format|fuzz..." >&2; exit 2; }
+run=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
+    fonts-liberation2 fonts-wine)
+packages=()
+locales=()
+for set in "$@"; do
+    case $set in
+    run) packages+=("${run[@]}") ;;
+    test)
+        packages+=("${run[@]}" fonts-dejavu-core xvfb xauth x11-utils xclip xdotool openbox imagemagick
+            desktop-file-utils appstream file dpkg-dev lintian dbus-daemon at-spi2-core python3-pyatspi)
+        packages+=(locales) # the tests also run under comma locales of the C library
+        locales+=(de_DE.UTF-8 fr_FR.UTF-8)
+        packages+=(time valgrind) # bench/startup.sh: peak memory and instruction counts
+        # The screen reader test hears the program through Orca, speaking with espeak-ng.
+        packages+=(orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng dbus-x11)
+        ;;
+    format) packages+=(clang-format-14) ;;
+    fuzz) packages+=("${run[@]}" clang libclang-rt-dev) ;;
+    *) echo "scripts/deps.sh: unknown set '$set' (run, test, format, fuzz)" >&2; exit 2 ;;
+    esac
+done
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 missing=()
-for p in "${packages[@]}"; do
+for p in $(printf '%s\n' "${packages[@]}" | sort -u); do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 if ((${#missing[@]})); then
@@ -21,8 +40,7 @@ if ((${#missing[@]})); then
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
-# Locales of the C library that the tests run under, generated when missing.
-locales=(de_DE.UTF-8 fr_FR.UTF-8)
+# Locales of the C library, generated when missing.
 ungenerated=()
 for l in "${locales[@]}"; do
     locale -a 2>/dev/null | grep -qix "${l%.UTF-8}.utf8" || ungenerated+=("$l")

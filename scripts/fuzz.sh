@@ -7,10 +7,8 @@ set -euo pipefail
 seconds=${1:-30}
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=${FUZZ_BUILD_DIR:-$root/build-fuzz}
-"$root/scripts/deps.sh"
-command -v clang++ >/dev/null || { sudo=""; [ "$(id -u)" -ne 0 ] && sudo=sudo;
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q clang libclang-rt-dev; }
-if [ ! -f "$dir/build.ninja" ]; then
+"$root/scripts/deps.sh" fuzz
+if [ ! -f "$dir/CMakeCache.txt" ]; then
     CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -G Ninja -DWTD_FUZZ=ON -DBUILD_TESTING=OFF \
         -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi

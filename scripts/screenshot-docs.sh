@@ -16,26 +16,16 @@ for tool in Xvfb xdotool import; do
 done
 [ -x "$prog" ] || { echo "no program at $prog: build it first (./run or scripts/build.sh build)" >&2; exit 1; }
 
-fifo=$(mktemp -u)
-mkfifo "$fifo"
-# Room for the window at scale 2 and a little more.
-Xvfb -displayfd 3 -screen 0 2560x1800x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
-xvfb=$!
+source "$root/scripts/xvfb.sh"
+xvfb_pid=
 app=
-trap '[ -n "$app" ] && kill "$app" 2>/dev/null; kill "$xvfb" 2>/dev/null; rm -f "$fifo"' EXIT
-read -r num <"$fifo"
-[ -n "$num" ] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$num"
+trap '[ -n "$app" ] && kill "$app" 2>/dev/null; [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; true' EXIT
+start_xvfb 2560x1800x24 # room for the window at scale 2 and a little more
 
 env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY QT_SCALE_FACTOR="$scale" LC_ALL=C.UTF-8 \
     "$prog" --power 40 --sensitivity 92 --distance 3 >/dev/null 2>&1 &
 app=$!
-wid=
-for _ in $(seq 200); do
-    wid=$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | tail -n 1) && [ -n "$wid" ] && break
-    sleep 0.1
-done
-[ -n "$wid" ] || { echo "no window appeared" >&2; exit 1; }
+wid=$(wait_for_window "$app") || { echo "no window appeared" >&2; exit 1; }
 sleep 1 # the first frames painted
 mkdir -p "$(dirname "$out")"
 import -window "$wid" -strip -define png:exclude-chunks=date,time "$out"

@@ -62,3 +62,36 @@ start_openbox() {
     kill "$wm_pid" 2>/dev/null || true
     return 1
 }
+
+# popup_shown PID: whether process PID shows a popup (an override-redirect window, such as a menu).
+popup_shown() {
+    local w
+    for w in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
+        xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes' && return 0
+    done
+    return 1
+}
+
+# open_menu PID WINDOW X Y: clicks the menu bar title at (X, Y) of WINDOW until process PID shows
+# its menu (a click the program has not taken yet, such as one during its window's placement, is
+# made again); fails after 20 tries. Keys sent afterwards go to the open menu.
+open_menu() {
+    for _ in $(seq 20); do
+        xdotool mousemove --window "$2" "$3" "$4" click 1
+        for _ in $(seq 20); do
+            popup_shown "$1" && return 0
+            sleep 0.1
+        done
+    done
+    return 1
+}
+
+# wait_for_gone PID NAME: waits until process PID shows no visible window whose name matches the
+# regular expression NAME; fails after 10 s.
+wait_for_gone() {
+    for _ in $(seq 100); do
+        xdotool search --all --onlyvisible --pid "$1" --name "$2" >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    return 1
+}

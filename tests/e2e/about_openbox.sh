@@ -21,15 +21,11 @@ wm=$wm_pid
 env -u QT_QPA_PLATFORM "$prog" >"$tmp/app.log" 2>&1 &
 app=$!
 wid=$(wait_for_window "$app") || { echo "FAIL: no main window"; cat "$tmp/app.log"; exit 1; }
-sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 menu=$((HEIGHT - 642))
 # "Help > About...": open File, move right twice to Help, take its last entry.
-xdotool mousemove --window "$wid" 16 $((menu / 2)) click 1
-sleep 0.5
-xdotool key Right Right
-sleep 0.3
-xdotool key Up Return
+open_menu "$app" "$wid" 16 $((menu / 2)) || { echo "FAIL: the File menu did not open"; exit 1; }
+xdotool key Right Right Up Return
 
 box=$(wait_for_window "$app" '^A propos') \
     || { echo "FAIL: the about box did not open"; cat "$tmp/app.log"; exit 1; }
@@ -77,7 +73,6 @@ echo "PASS: openbox offers no maximise"
 
 # OK closes the box; the main window stays.
 xdotool key Return
-for _ in $(seq 50); do xdotool search --onlyvisible --name '^A propos' >/dev/null 2>&1 || break; sleep 0.1; done
-if xdotool search --onlyvisible --name '^A propos' >/dev/null 2>&1; then echo "FAIL: still open after Return"; exit 1; fi
+wait_for_gone "$app" '^A propos' || { echo "FAIL: still open after Return"; exit 1; }
 kill -0 "$app" || { echo "FAIL: the program ended"; exit 1; }
 echo "PASS: Return closed the box"

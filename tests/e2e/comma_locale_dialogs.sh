@@ -31,11 +31,7 @@ window() {
     wait_for_window "$app" "$1"
 }
 gone() {
-    for _ in $(seq 100); do
-        xdotool search --all --onlyvisible --pid "$app" --name "$1" >/dev/null 2>&1 || return 0
-        sleep 0.1
-    done
-    return 1
+    wait_for_gone "$app" "$1"
 }
 
 wid=$(window '^WattsToDecibels - ') || fail "no main window"
@@ -43,16 +39,21 @@ eval "$(xdotool getwindowgeometry --shell "$wid")"
 menu=$((HEIGHT - 642)) # the client area lies under the menu bar
 xdotool mousemove --window "$wid" 400 $((menu + 300))
 xdotool windowfocus --sync "$wid"
-sleep 0.5
 
-# The log's plain text as another program pastes it.
+# The log's plain text as another program pastes it. The clipboard first holds a mark of our own,
+# so that what is read is the program's new copy, not an earlier one.
 log_text() {
-    xdotool mousemove --window "$wid" 48 $((menu / 2)) click 1 # Edit
-    sleep 0.4
+    local mark="no copy yet $RANDOM" text
+    printf '%s' "$mark" | xclip -selection clipboard -i >/dev/null 2>&1
+    open_menu "$app" "$wid" 48 $((menu / 2)) || fail "the Edit menu did not open"
     xdotool key Down Down Return # Copy log text (B/W)
-    sleep 0.4
     xdotool mousemove --window "$wid" 400 $((menu + 300))
-    xclip -selection clipboard -o 2>/dev/null | tr -d '\r'
+    for _ in $(seq 100); do
+        text=$(xclip -selection clipboard -o 2>/dev/null | tr -d '\r')
+        [ -n "$text" ] && [ "$text" != "$mark" ] && break
+        sleep 0.1
+    done
+    printf '%s\n' "$text"
 }
 
 # Opens a dialog with the keys given (or "dblclick" on the power label), replaces its text by the
@@ -68,12 +69,10 @@ enter() {
     fi
     dlg=$(window "$title") || fail "'$open' opened no dialog $title"
     xdotool windowfocus --sync "$dlg" 2>/dev/null || true
-    sleep 0.3
     xdotool key ctrl+a BackSpace
     xdotool type --delay 30 "$typed"
     xdotool key Return
     gone "$title" || fail "dialog $title stayed open"
-    sleep 0.3
     text=$(log_text)
     grep -qF -- "$expected" <<<"$text" || { echo "$text"; fail "typed '$typed' in $title: no '$expected' in the log"; }
     echo "PASS: '$typed' in $title ($open) gives '$expected'"

@@ -16,7 +16,7 @@ python3 -m json.tool <"$tmp/out" >/dev/null || fail "not JSON: $(head -c 300 "$t
 cmp -s "$tmp/out" "$tmp/direct" || fail "./run's output differs from the program's"
 echo "PASS: ./run --print json | python3 -m json.tool"
 # The build still speaks, on standard error.
-grep -q -E "ninja|\[[0-9]+/[0-9]+\]" "$tmp/err" || fail "no build output on standard error: $(cat "$tmp/err")"
+grep -q -E "ninja|\[[0-9]+/[0-9]+\]|\[ *[0-9]+%\]" "$tmp/err" || fail "no build output on standard error: $(cat "$tmp/err")"
 echo "PASS: the build's lines went to standard error"
 
 # No display: what needs none still runs; the window's start names the command that would work.

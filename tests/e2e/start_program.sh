@@ -29,8 +29,7 @@ eval "$(xdotool getwindowgeometry --shell "$wid")"
 echo "PASS: window ${WIDTH}x${HEIGHT} (818 wide, 642 under the menu bar)"
 menu=$((HEIGHT - 642))
 # Open "File" and choose its last entry, "Exit".
-xdotool mousemove --window "$wid" 16 $((menu / 2)) click 1
-sleep 0.5
+open_menu "$app" "$wid" 16 $((menu / 2)) || { echo "FAIL: the File menu did not open"; exit 1; }
 xdotool key Up Return
 for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$app" 2>/dev/null; then echo "FAIL: still running after Exit"; exit 1; fi

@@ -75,11 +75,8 @@ has "main window" "$main" MINIMIZE CLOSE MOVE
 
 # "Help > About...": open File, move right twice to Help, take its last entry.
 eval "$(xdotool getwindowgeometry --shell "$main")"
-xdotool mousemove --window "$main" 16 $(((HEIGHT - 642) / 2)) click 1
-sleep 0.5
-xdotool key Right Right
-sleep 0.3
-xdotool key Up Return
+open_menu "$app" "$main" 16 $(((HEIGHT - 642) / 2)) || { echo "FAIL: the File menu did not open"; exit 1; }
+xdotool key Right Right Up Return
 box=$(wait_for_window "$app" '^A propos') \
     || { echo "FAIL: the about box did not open"; cat "$tmp/app.log"; exit 1; }
 
