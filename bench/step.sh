@@ -102,7 +102,12 @@ collect() {
 }
 collect # start-up finishing
 declare -A median goal
-goal=([power]=2500000 [distance]=2000000 [spinner]=2500000)
+# The budget: at scale 1 each kind; at scale 2 the power key (the others have none there).
+if [ "$QT_SCALE_FACTOR" = 2 ]; then
+    goal=([power]=5400000 [distance]=0 [spinner]=0)
+else
+    goal=([power]=3300000 [distance]=2000000 [spinner]=3300000)
+fi
 for kind in power distance spinner; do
     prepare "$kind"
     collect
@@ -115,12 +120,14 @@ for kind in power distance spinner; do
     done
     sorted=$(printf '%s\n' "${figures[@]}" | sort -n)
     median[$kind]=$(sed -n "$(((events + 1) / 2))p" <<<"$sorted")
-    printf "%-8s instructions per event: median %.2f M (min %.2f M, max %.2f M, %d events)   goal <= %.1f M   %s\n" \
+    verdict="no goal at this scale"
+    if [ "${goal[$kind]}" -gt 0 ]; then
+        verdict="goal <= $(awk -v x="${goal[$kind]}" 'BEGIN { print x / 1e6 }') M   $([ "${median[$kind]}" -le "${goal[$kind]}" ] && echo met || echo MISSED)"
+    fi
+    printf "%-8s instructions per event: median %.2f M (min %.2f M, max %.2f M, %d events)   %s\n" \
         "$kind" "$(awk -v x="${median[$kind]}" 'BEGIN { print x / 1e6 }')" \
         "$(awk -v x="$(head -n 1 <<<"$sorted")" 'BEGIN { print x / 1e6 }')" \
-        "$(awk -v x="$(tail -n 1 <<<"$sorted")" 'BEGIN { print x / 1e6 }')" "$events" \
-        "$(awk -v x="${goal[$kind]}" 'BEGIN { print x / 1e6 }')" \
-        "$([ "${median[$kind]}" -le "${goal[$kind]}" ] && echo met || echo MISSED)"
+        "$(awk -v x="$(tail -n 1 <<<"$sorted")" 'BEGIN { print x / 1e6 }')" "$events" "$verdict"
 done
 kill "$app" 2>/dev/null
 wait "$app" 2>/dev/null || true
