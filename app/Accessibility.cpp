@@ -1,6 +1,7 @@
 #include "app/Accessibility.h"
 
 #include "app/frmMain.h"
+#include "core/DisplayTexts.h"
 #include "core/Inputs.h"
 #include "core/Levels.h"
 #include "core/SpokenTexts.h"
@@ -74,6 +75,8 @@ void setAccessibleTexts(TForm1 &f)
     for (const InputColumn &c : inputColumns()) {
         f.slider(c.input)->setAccessibleValueText(
             [&f, input = c.input] { return spokenInput(input, f.currentLevels()); });
+        f.slider(c.input)->setValueDecimals(
+            [input = c.input](double position) { return inputDecimals(input, position); });
     }
 
     describe(f.reLog, QStringLiteral("Results log"),

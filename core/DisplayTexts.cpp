@@ -4,18 +4,22 @@
 
 namespace wtd {
 
-QString inputNumber(Input input, const LevelValues &v, const QLocale &locale)
+int inputDecimals(Input input, double value)
 {
     switch (input) {
     case Input::Power:
-        return format(u"%.1f", {v.ElecPower}, locale);
     case Input::Sensitivity:
-        return format(u"%.1f", {v.SpeakerSensitivity}, locale);
+        return 1;
     case Input::Distance:
-        // Below 1 m the distance shows hundredths.
-        return format(v.SpeakerDistance < 1 ? u"%.2f" : u"%.1f", {v.SpeakerDistance}, locale);
+        return value < 1 ? 2 : 1;
     }
-    return {};
+    return 1;
+}
+
+QString inputNumber(Input input, const LevelValues &v, const QLocale &locale)
+{
+    const double value = v.*inputColumn(input).level;
+    return formatFixed(value, inputDecimals(input, value), locale);
 }
 
 DisplayTexts displayTexts(const LevelValues &v, const QLocale &locale)

@@ -45,5 +45,8 @@ DisplayTexts displayTexts(const LevelValues &levels, const QLocale &locale = QLo
 // An input's value as its value label shows it, without the unit ("15.0", "0.50"): the labels and
 // what a screen reader says of an input share it.
 QString inputNumber(Input input, const LevelValues &levels, const QLocale &locale = QLocale());
+// The decimals of that number for an input at `value`: hundredths of a metre below 1 m, else
+// tenths.
+int inputDecimals(Input input, double value);
 
 } // namespace wtd

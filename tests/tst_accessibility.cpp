@@ -36,6 +36,8 @@ private Q_SLOTS:
     void sliderValueInterface_data();
     void sliderValueInterface();
     void sliderSetFromAssistiveTechnology();
+    void readerNumberIsTheLabels_data();
+    void readerNumberIsTheLabels();
     void spokenLevels_data();
     void spokenLevels();
 
@@ -144,15 +146,16 @@ void tst_Accessibility::sliderValueInterface_data()
     QTest::addColumn<double>("current");
     QTest::addColumn<double>("minimum");
     QTest::addColumn<double>("maximum");
-    QTest::addColumn<double>("step");
+    QTest::addColumn<double>("increment");
     QTest::addColumn<QString>("valueText");
 
-    // The value text is the slider's own value as its label shows it, then the two levels.
-    QTest::newRow("power") << "tbElecPower" << 10.0 << 0.0 << 100.0 << 5.0
+    // The value text is the slider's own value as its label shows it, then the two levels; the
+    // increment is that of the label's last decimal.
+    QTest::newRow("power") << "tbElecPower" << 10.0 << 0.0 << 100.0 << 0.1
                            << "10.0 watts: 100 dB SPL at 1 metre, 94 at 2 metres";
-    QTest::newRow("sensitivity") << "tbSpeakerSensitvity" << 90.0 << 80.0 << 110.0 << 1.0
+    QTest::newRow("sensitivity") << "tbSpeakerSensitvity" << 90.0 << 80.0 << 110.0 << 0.1
                                  << "90.0 dB: 100 dB SPL at 1 metre, 94 at 2 metres";
-    QTest::newRow("distance") << "tbDistance" << 2.0 << 0.01 << 100.0 << 5.0
+    QTest::newRow("distance") << "tbDistance" << 2.0 << 0.01 << 100.0 << 0.1
                               << "2.0 metres: 100 dB SPL at 1 metre, 94 at 2 metres";
 }
 
@@ -162,7 +165,7 @@ void tst_Accessibility::sliderValueInterface()
     QFETCH(double, current);
     QFETCH(double, minimum);
     QFETCH(double, maximum);
-    QFETCH(double, step);
+    QFETCH(double, increment);
     QFETCH(QString, valueText);
     QAccessibleInterface *a = iface(f->findChild<TrackBar *>(name));
     QVERIFY(a);
@@ -171,7 +174,7 @@ void tst_Accessibility::sliderValueInterface()
     QCOMPARE(v->currentValue().toDouble(), current);
     QCOMPARE(v->minimumValue().toDouble(), minimum);
     QCOMPARE(v->maximumValue().toDouble(), maximum);
-    QCOMPARE(v->minimumStepSize().toDouble(), step);
+    QCOMPARE(v->minimumStepSize().toDouble(), increment);
     QCOMPARE(a->text(QAccessible::Value), valueText);
     // The AT-SPI bridge of Qt 6.4 carries no value text: the description is that text, and a
     // reader speaks it as it changes.
@@ -225,6 +228,40 @@ void tst_Accessibility::spokenLevels()
     QCOMPARE(iface(f->tbElecPower)->valueInterface()->currentValue().toDouble(), power);
 }
 
+void tst_Accessibility::readerNumberIsTheLabels_data()
+{
+    QTest::addColumn<int>("input");
+    QTest::addColumn<double>("position");
+    QTest::addColumn<QString>("number");
+    const int power = int(Input::Power);
+    const int distance = int(Input::Distance);
+    // Once rounded to the slider's 5 W step: "0" at 0.5 W, where 0 W means no sound at all.
+    QTest::newRow("half a watt") << power << 0.5 << "0.5";
+    QTest::newRow("12.5 W") << power << 12.5 << "12.5";
+    QTest::newRow("91.8 dB") << int(Input::Sensitivity) << 91.8 << "91.8";
+    QTest::newRow("half a metre") << distance << 0.5 << "0.50";
+    QTest::newRow("a hundredth of a metre") << distance << 0.01 << "0.01";
+    QTest::newRow("exactly 1 m") << distance << 1.0 << "1.0";
+    QTest::newRow("12.5 m") << distance << 12.5 << "12.5";
+}
+
+// A reader that reads a slider's number from its value interface (Orca 43 shows as many decimals
+// as the smallest increment has) reads the number of the slider's value label.
+void tst_Accessibility::readerNumberIsTheLabels()
+{
+    QFETCH(int, input);
+    QFETCH(double, position);
+    QFETCH(QString, number);
+    TrackBar *bar = f->slider(Input(input));
+    bar->setPosition(position);
+    QAccessibleValueInterface *v = iface(bar)->valueInterface();
+    const int decimals =
+        int(std::ceil(std::max(0.0, -std::log10(v->minimumStepSize().toDouble()))));
+    const QString read = QString::number(v->currentValue().toDouble(), 'f', decimals);
+    QCOMPARE(read, number);
+    QVERIFY(f->valueLabel(Input(input))->text().startsWith(number + u' '));
+}
+
 void tst_Accessibility::sliderSetFromAssistiveTechnology()
 {
     QAccessibleValueInterface *v = iface(f->tbElecPower)->valueInterface();
@@ -237,7 +274,6 @@ void tst_Accessibility::sliderSetFromAssistiveTechnology()
     // The range switch moves the maximum the reader is told about.
     f->rbElecPower1000W->setChecked(true);
     QCOMPARE(v->maximumValue().toDouble(), 1000.0);
-    QCOMPARE(v->minimumStepSize().toDouble(), 50.0);
 
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     TrackBar bar;

@@ -91,7 +91,7 @@ public:
     }
     QVariant maximumValue() const override { return bar()->maximum(); }
     QVariant minimumValue() const override { return bar()->minimum(); }
-    QVariant minimumStepSize() const override { return bar()->step(); }
+    QVariant minimumStepSize() const override { return bar()->accessibleIncrement(); }
 
 private:
     TrackBar *bar() const { return static_cast<TrackBar *>(widget()); }
@@ -124,6 +124,18 @@ QString TrackBar::valueText() const
 void TrackBar::setAccessibleValueText(std::function<QString()> text)
 {
     m_accessibleValueText = std::move(text);
+}
+
+void TrackBar::setValueDecimals(std::function<int(double)> decimals)
+{
+    m_valueDecimals = std::move(decimals);
+}
+
+double TrackBar::accessibleIncrement() const
+{
+    if (!m_valueDecimals)
+        return m_range.step;
+    return std::pow(10.0, -m_valueDecimals(m_position));
 }
 
 // With a value text, the move goes out as the new description alone: a reader that also got the

@@ -70,6 +70,11 @@ public:
     QString valueText() const;
     void setAccessibleValueText(std::function<QString()> text);
     bool hasAccessibleValueText() const { return bool(m_accessibleValueText); }
+    // How many decimals the position is shown with elsewhere (its value label), for a position:
+    // a screen reader that reads the number alone reads it with as many (Orca takes them from the
+    // value's smallest increment). Without a function set, the increment is the step.
+    void setValueDecimals(std::function<int(double position)> decimals);
+    double accessibleIncrement() const;
 
 Q_SIGNALS:
     void positionChanging(double value);
@@ -120,6 +125,7 @@ private:
     TColor m_backgroundColor = kDarkGrey;
 
     std::function<QString()> m_accessibleValueText;
+    std::function<int(double)> m_valueDecimals;
 
     bool m_dragging = false;
     bool m_keyMoved = false; // a key stored a result not yet reported by positionChanged
