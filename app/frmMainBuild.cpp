@@ -25,6 +25,7 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QShortcut>
 
 #include <iterator>
 
@@ -167,6 +168,28 @@ const ColumnHandlers kHandlers[] = {
      &TForm1::lblDistanceDblClick},
 };
 static_assert(std::size(kHandlers) == kInputCount, "one row of handlers per input");
+
+using ColumnHandler = void (TForm1::*)();
+
+// The column's handler a key on its focused slider runs in place of the slider's own keys, if
+// any: Return, Enter or F2 open the value dialog, as a double-click on the value label does;
+// Ctrl+Up and Ctrl+Down click the spinner's buttons, again at each repeat of a held key.
+ColumnHandler sliderKeyHandler(const ColumnHandlers &h, const QKeyEvent &key)
+{
+    const Qt::KeyboardModifiers mods = key.modifiers() & ~Qt::KeypadModifier;
+    switch (key.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_F2:
+        return mods == Qt::NoModifier && !key.isAutoRepeat() ? h.dblClick : nullptr;
+    case Qt::Key_Up:
+        return mods == Qt::ControlModifier ? h.upClick : nullptr;
+    case Qt::Key_Down:
+        return mods == Qt::ControlModifier ? h.downClick : nullptr;
+    default:
+        return nullptr;
+    }
+}
 
 } // namespace
 
@@ -422,8 +445,8 @@ void TForm1::connectEvents()
         connect(controls.spinner, &SpinnerPair::upClick, this, h.upClick);
         connect(controls.spinner, &SpinnerPair::downClick, this, h.downClick);
         controls.valueLabel->installEventFilter(this);
-        // Return, Enter or F2 on a focused slider opens its value dialog, as a double-click on
-        // its value label does: the keyboard reaches every value.
+        // The slider's keys for its value dialog and its spinner's steps (sliderKeyHandler): the
+        // keyboard reaches every value the mouse does.
         controls.slider->installEventFilter(this);
     }
 
@@ -431,27 +454,32 @@ void TForm1::connectEvents()
     connect(ActEditCopyRaw, &QAction::triggered, this, &TForm1::ActEditCopyRawExecute);
     connect(ActHelpAbout, &QAction::triggered, this, &TForm1::ActHelpAboutExecute);
     connect(ActAppClose, &QAction::triggered, this, &TForm1::ActAppCloseExecute);
+
+    // Ctrl+Q quits as File > Exit does, wherever the focus is in the window. The key belongs to
+    // the window, not to the action, so the menu does not show it; a modal dialog, a window of
+    // its own, keeps the key to itself.
+    auto *quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
+    quit->setObjectName(QStringLiteral("quitKey"));
+    quit->setContext(Qt::WindowShortcut);
+    connect(quit, &QShortcut::activated, ActAppClose, &QAction::trigger);
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
-    bool opens = false;
-    if (event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
-        opens = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter
-                 || key->key() == Qt::Key_F2)
-            && mods == Qt::NoModifier && !key->isAutoRepeat();
-    }
-    const bool doubleClick = event->type() == QEvent::MouseButtonDblClick;
-    if (opens || doubleClick) {
-        for (const InputColumn &c : inputColumns()) {
-            const Controls &controls = m_columns[std::size_t(c.input)];
-            if (watched
-                == (opens ? static_cast<QObject *>(controls.slider) : controls.valueLabel)) {
-                (this->*kHandlers[std::size_t(c.input)].dblClick)();
-                return true;
-            }
+    const bool keyPress = event->type() == QEvent::KeyPress;
+    if (!keyPress && event->type() != QEvent::MouseButtonDblClick)
+        return QMainWindow::eventFilter(watched, event);
+    for (const InputColumn &c : inputColumns()) {
+        const Controls &controls = m_columns[std::size_t(c.input)];
+        const ColumnHandlers &h = kHandlers[std::size_t(c.input)];
+        ColumnHandler handler = nullptr;
+        if (keyPress && watched == controls.slider)
+            handler = sliderKeyHandler(h, *static_cast<const QKeyEvent *>(event));
+        else if (!keyPress && watched == controls.valueLabel)
+            handler = h.dblClick;
+        if (handler) {
+            (this->*handler)();
+            return true;
         }
     }
     return QMainWindow::eventFilter(watched, event);

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QFontMetrics>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -40,6 +41,10 @@ private Q_SLOTS:
     void colors();
     void menus();
     void exitCloses();
+    void ctrlQCloses_data();
+    void ctrlQCloses();
+    void ctrlQInsideDialogs_data();
+    void ctrlQInsideDialogs();
     void aboutTwice();
 
     void workedExample_data();
@@ -240,6 +245,87 @@ void tst_MainWindow::exitCloses()
     QVERIFY(QTest::qWaitForWindowExposed(f.get()));
     f->ActAppClose->trigger();
     QVERIFY(!f->isVisible());
+}
+
+// Ctrl+Q quits as File > Exit does, whichever control of the window has the focus, and reaches
+// nothing else: the log, where it would be typed, is as it was.
+void tst_MainWindow::ctrlQCloses_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("power slider") << QStringLiteral("tbElecPower");
+    QTest::newRow("distance slider") << QStringLiteral("tbDistance");
+    QTest::newRow("log") << QStringLiteral("reLog");
+    QTest::newRow("range button") << QStringLiteral("rbElecPower100W");
+}
+
+void tst_MainWindow::ctrlQCloses()
+{
+    QFETCH(QString, focus);
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    auto *w = f->findChild<QWidget *>(focus);
+    QVERIFY(w);
+    w->setFocus();
+    QCOMPARE(QApplication::focusWidget(), w);
+    const QString log = f->reLog->plainText();
+    const double power = f->tbElecPower->position();
+    QSignalSpy exit(f->ActAppClose, &QAction::triggered);
+    QTest::keyClick(w, Qt::Key_Q, Qt::ControlModifier);
+    QCOMPARE(exit.count(), 1);
+    QVERIFY(!f->isVisible());
+    QCOMPARE(f->reLog->plainText(), log);
+    QCOMPARE(f->tbElecPower->position(), power);
+}
+
+// A modal dialog is a window of its own: while it is the active window, Ctrl+Q does nothing, and
+// the dialog, its text and the window stay as they were.
+void tst_MainWindow::ctrlQInsideDialogs_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::newRow("about box") << QStringLiteral("about");
+    QTest::newRow("value dialog") << QStringLiteral("value");
+}
+
+void tst_MainWindow::ctrlQInsideDialogs()
+{
+    QFETCH(QString, dialog);
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    QSignalSpy exit(f->ActAppClose, &QAction::triggered);
+    bool active = false;
+    bool openAfterKey = false;
+    QString textBefore, textAfter;
+    // Whatever the checks find, the dialog is closed at the end, so that its modal loop returns.
+    QTimer::singleShot(0, this, [&] {
+        QWidget *box = QApplication::activeModalWidget();
+        if (!box)
+            return;
+        active = QTest::qWaitForWindowActive(box);
+        auto *input = qobject_cast<QInputDialog *>(box);
+        if (input)
+            textBefore = input->textValue();
+        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : box;
+        QTest::keyClick(target, Qt::Key_Q, Qt::ControlModifier);
+        QTest::qWait(50);
+        openAfterKey = box->isVisible();
+        if (input)
+            textAfter = input->textValue();
+        qobject_cast<QDialog *>(box)->reject();
+    });
+    if (dialog == QLatin1String("about"))
+        f->ActHelpAboutExecute();
+    else
+        f->lblElecPowerDblClick();
+    QVERIFY(active);
+    QVERIFY(openAfterKey);
+    QCOMPARE(textAfter, textBefore);
+    QCOMPARE(exit.count(), 0);
+    QVERIFY(f->isVisible());
+    QCOMPARE(f->tbElecPower->position(), 10.0);
 }
 
 // Each choice of "About..." builds a new box, shows it modally and frees it when it closes.

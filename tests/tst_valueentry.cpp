@@ -1,12 +1,14 @@
 #include "app/frmMain.h"
 #include "core/Fonts.h"
 #include "meter/vrLineMeter.h"
+#include "widgets/RichLog.h"
 #include "widgets/SpinnerPair.h"
 #include "widgets/TrackBar.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -43,6 +45,8 @@ private Q_SLOTS:
     void realDialog();
     void keysOpenDialog_data();
     void keysOpenDialog();
+    void ctrlArrowsStep_data();
+    void ctrlArrowsStep();
     void arabicReadsBack();
     void realDialogPaste_data();
     void realDialogPaste();
@@ -486,6 +490,132 @@ void tst_ValueEntry::keysOpenDialog()
     QVERIFY(bar);
     QCOMPARE(bar->position(), expected);
     QCOMPARE(QApplication::focusWidget(), target); // the slider keeps the focus
+}
+
+namespace {
+
+// A key held on `w` for `presses` presses: the first, then each repeat as X sends it (a release
+// and a press, both flagged auto-repeat), then the real release.
+void holdKey(QWidget *w, Qt::Key key, Qt::KeyboardModifiers modifiers, int presses)
+{
+    const auto send = [&](QEvent::Type type, bool repeat) {
+        QKeyEvent e(type, key, modifiers, QString(), repeat);
+        QApplication::sendEvent(w, &e);
+    };
+    send(QEvent::KeyPress, false);
+    for (int i = 1; i < presses; ++i) {
+        send(QEvent::KeyRelease, true);
+        send(QEvent::KeyPress, true);
+    }
+    send(QEvent::KeyRelease, false);
+}
+
+} // namespace
+
+// Ctrl+Up and Ctrl+Down on a focused slider are clicks on its spinner's buttons: from the same
+// start they give the same position, reports and label (a step out of the range does nothing, the
+// slider's own Up never runs with them), and a held key repeats as a held button does. Without
+// Ctrl, Up and Down still move one tick.
+void tst_ValueEntry::ctrlArrowsStep_data()
+{
+    QTest::addColumn<QString>("slider");
+    QTest::addColumn<double>("from");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("presses"); // more than one: the key held down
+    QTest::addColumn<double>("to");
+
+    const int up = Qt::Key_Up;
+    const int down = Qt::Key_Down;
+    const int ctrl = Qt::ControlModifier;
+    const int keypadCtrl = Qt::ControlModifier | Qt::KeypadModifier;
+    const int none = Qt::NoModifier;
+    QTest::newRow("power ctrl up") << "tbElecPower" << 10.0 << up << ctrl << 1 << 11.0;
+    QTest::newRow("power ctrl down") << "tbElecPower" << 10.0 << down << ctrl << 1 << 9.0;
+    QTest::newRow("power keypad ctrl up") << "tbElecPower" << 10.0 << up << keypadCtrl << 1 << 11.0;
+    QTest::newRow("power 100 ctrl up") << "tbElecPower" << 100.0 << up << ctrl << 1 << 100.0;
+    QTest::newRow("power 99.5 ctrl up") << "tbElecPower" << 99.5 << up << ctrl << 1 << 99.5;
+    QTest::newRow("power 0.5 ctrl down") << "tbElecPower" << 0.5 << down << ctrl << 1 << 0.5;
+    QTest::newRow("power held ctrl up") << "tbElecPower" << 10.0 << up << ctrl << 3 << 13.0;
+    QTest::newRow("sens ctrl up") << "tbSpeakerSensitvity" << 90.0 << up << ctrl << 1 << 90.1;
+    QTest::newRow("sens ctrl down") << "tbSpeakerSensitvity" << 90.0 << down << ctrl << 1 << 89.9;
+    QTest::newRow("sens 110 ctrl up") << "tbSpeakerSensitvity" << 110.0 << up << ctrl << 1 << 110.0;
+    QTest::newRow("sens 80 ctrl down")
+        << "tbSpeakerSensitvity" << 80.0 << down << ctrl << 1 << 80.0;
+    QTest::newRow("dist 1 ctrl down") << "tbDistance" << 1.0 << down << ctrl << 1 << 0.9;
+    QTest::newRow("dist 0.05 ctrl up") << "tbDistance" << 0.05 << up << ctrl << 1 << 0.1;
+    QTest::newRow("dist 2 ctrl up") << "tbDistance" << 2.0 << up << ctrl << 1 << 3.0;
+    QTest::newRow("dist 1.5 keypad ctrl down")
+        << "tbDistance" << 1.5 << down << keypadCtrl << 1 << 0.5;
+    QTest::newRow("dist 0.1 ctrl down") << "tbDistance" << 0.1 << down << ctrl << 1 << 0.1;
+    QTest::newRow("dist 100 ctrl up") << "tbDistance" << 100.0 << up << ctrl << 1 << 100.0;
+    QTest::newRow("dist held ctrl down") << "tbDistance" << 0.5 << down << ctrl << 3 << 0.2;
+    QTest::newRow("power plain up") << "tbElecPower" << 10.0 << up << none << 1 << 15.0;
+    QTest::newRow("sens plain down") << "tbSpeakerSensitvity" << 90.0 << down << none << 1 << 89.0;
+    QTest::newRow("dist plain up") << "tbDistance" << 2.0 << up << none << 1 << 7.0;
+    QTest::newRow("dist held plain up") << "tbDistance" << 2.0 << up << none << 3 << 17.0;
+}
+
+void tst_ValueEntry::ctrlArrowsStep()
+{
+    QFETCH(QString, slider);
+    QFETCH(double, from);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, presses);
+    QFETCH(double, to);
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+    auto *bar = f->findChild<TrackBar *>(slider);
+    QVERIFY(bar);
+    SpinnerPair *spinner = nullptr;
+    QLabel *label = nullptr;
+    for (Input input : {Input::Power, Input::Sensitivity, Input::Distance}) {
+        if (f->slider(input) == bar) {
+            spinner = f->spinner(input);
+            label = f->valueLabel(input);
+        }
+    }
+    QVERIFY(spinner && label);
+    const bool up = key == Qt::Key_Up;
+    QStringList reports;
+    connect(bar, &TrackBar::positionChanging, this,
+            [&](double v) { reports << QStringLiteral("changing(%1)").arg(v); });
+    connect(bar, &TrackBar::positionChanged, this,
+            [&](double v) { reports << QStringLiteral("changed(%1)").arg(v); });
+
+    // The keys, from the start on the focused slider.
+    bar->setPosition(from);
+    QCOMPARE(bar->position(), from);
+    bar->setFocus();
+    QCOMPARE(QApplication::focusWidget(), bar);
+    reports.clear();
+    if (presses == 1)
+        QTest::keyClick(bar, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    else
+        holdKey(bar, Qt::Key(key), Qt::KeyboardModifiers(modifiers), presses);
+    QCOMPARE(bar->position(), to); // fuzzy compare: the steps are taken in double precision
+    QCOMPARE(QApplication::focusWidget(), bar);
+    if (!(modifiers & Qt::ControlModifier))
+        return;
+    const QStringList keyReports = reports;
+    const double keyPosition = bar->position();
+    const QString keyLabel = label->text();
+
+    // The same number of spinner clicks from the same start.
+    bar->setPosition(from);
+    f->reLog->setFocus();
+    reports.clear();
+    for (int i = 0; i < presses; ++i) {
+        if (up)
+            Q_EMIT spinner->upClick();
+        else
+            Q_EMIT spinner->downClick();
+    }
+    QCOMPARE(QString::number(keyPosition, 'g', 17), QString::number(bar->position(), 'g', 17));
+    QCOMPARE(keyReports, reports);
+    QCOMPARE(keyLabel, label->text());
+    QCOMPARE(QApplication::focusWidget(), bar);
 }
 
 // Under a locale with digits of its own, labels and the dialog's text use ASCII digits and the

@@ -4,19 +4,21 @@
 #include "widgets/TrackBar.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
 using namespace wtd;
 
 // The desktop's own input as the X server delivers it (xdotool through XTEST): F10 opens the menu
-// bar, the mouse wheel moves a slider.
+// bar, the mouse wheel moves a slider, Ctrl+Up steps a slider as its spinner does, Ctrl+Q quits.
 class tst_DesktopInput : public QObject
 {
     Q_OBJECT
@@ -28,6 +30,9 @@ private Q_SLOTS:
     void f10OpensFirstMenu();
     void wheelMovesSlider_data();
     void wheelMovesSlider();
+    void ctrlKeys_data();
+    void ctrlKeys();
+    void ctrlQInAboutBox();
 
 private:
     void xdotool(const QStringList &args);
@@ -165,6 +170,75 @@ void tst_DesktopInput::wheelMovesSlider()
     QTRY_COMPARE(value->text(), after);
     if (slider == QLatin1String("tbElecPower"))
         QVERIFY(f->lblSPL_1W_1m->text() != spl);
+}
+
+// With the Ctrl key held as X reports it: Ctrl+Up and Ctrl+Down step the focused slider by its
+// spinner's step, Ctrl+Q closes the window wherever the focus is.
+void tst_DesktopInput::ctrlKeys_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QString>("label"); // empty: the window closes
+    QTest::addColumn<QString>("after");
+    QTest::newRow("power ctrl+Up twice")
+        << "tbElecPower" << QStringList {"ctrl+Up", "ctrl+Up"} << "lblElecPower"
+        << "12.0 W";
+    QTest::newRow("distance ctrl+Down")
+        << "tbDistance" << QStringList {"ctrl+Down"} << "lblDistance"
+        << "1.0 m";
+    QTest::newRow("ctrl+q on a slider") << "tbSpeakerSensitvity" << QStringList {"ctrl+q"} << ""
+                                        << "";
+    QTest::newRow("ctrl+q in the log") << "reLog" << QStringList {"ctrl+q"} << ""
+                                       << "";
+}
+
+void tst_DesktopInput::ctrlKeys()
+{
+    QFETCH(QString, focus);
+    QFETCH(QStringList, keys);
+    QFETCH(QString, label);
+    QFETCH(QString, after);
+    auto *w = f->findChild<QWidget *>(focus);
+    QVERIFY(w);
+    w->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), w);
+    const QString logBefore = f->reLog->plainText();
+
+    xdotool(QStringList {QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("100")}
+            + keys);
+    if (label.isEmpty()) {
+        QTRY_VERIFY(!f->isVisible());
+        QCOMPARE(f->reLog->plainText(), logBefore);
+        return;
+    }
+    auto *value = f->findChild<QLabel *>(label);
+    QVERIFY(value);
+    QTRY_COMPARE(value->text(), after);
+    QVERIFY(f->isVisible());
+    QCOMPARE(QApplication::focusWidget(), w);
+}
+
+// The about box is a window of its own: Ctrl+Q typed while it is active does nothing, and the box
+// and the window stay open.
+void tst_DesktopInput::ctrlQInAboutBox()
+{
+    bool active = false;
+    bool boxOpen = false;
+    // Whatever is found, the box is closed at the end, so that its modal loop returns.
+    QTimer::singleShot(0, this, [&] {
+        auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        active = QTest::qWaitForWindowActive(box);
+        xdotool({QStringLiteral("key"), QStringLiteral("ctrl+q")});
+        QTest::qWait(200);
+        boxOpen = box->isVisible();
+        box->reject();
+    });
+    f->ActHelpAbout->trigger();
+    QVERIFY(active);
+    QVERIFY(boxOpen);
+    QVERIFY(f->isVisible());
 }
 
 QTEST_MAIN(tst_DesktopInput)
