@@ -11,7 +11,9 @@
 #include "core/LogContent.h"
 #include "core/NumberParse.h"
 #include "core/PaintCache.h"
+#include "core/SpokenTexts.h"
 #include "meter/vrLineMeter.h"
+#include "widgets/AccessibleEvents.h"
 #include "widgets/LogWriter.h"
 #include "widgets/RichLog.h"
 #include "widgets/TrackBar.h"
@@ -20,8 +22,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTimer>
 
 #include <memory>
+#include <utility>
 
 namespace wtd {
 
@@ -75,6 +79,7 @@ void TForm1::rbElecPower100WClick()
     }
     // The new scale and the regions UpdateValues writes reach the screen as one picture.
     const MeterWrites powerMeter(vrScalePower);
+    const double power = tbElecPower->position();
     if (range) {
         tbElecPower->setMaximum(range->maximum);
         tbElecPower->setSnapMargin(range->snapMargin);
@@ -84,6 +89,10 @@ void TForm1::rbElecPower100WClick()
         vrScalePower->Scale()->setSmallStep(range->scaleSmallStep);
     }
     UpdateValues();
+    // A lower range that brought the power down says so where the focus is (the range button):
+    // the power slider announces its move, but a reader speaks only the focused control's.
+    if (tbElecPower->position() != power && focusWidget() != tbElecPower)
+        announce(spokenInput(Input::Power, m_levels));
 }
 
 LevelValues TForm1::currentLevels() const
@@ -225,15 +234,46 @@ void TForm1::askValue(Input input)
     const InputColumn &c = inputColumn(input);
     const std::optional<QString> text = m_inputQuery(
         c.dialogTitle.toString(), c.dialogPrompt.toString(), format(u"%.1f", {m_levels.*c.level}));
-    if (!text || text->size() > kMaxDialogText)
-        return; // refused whole, never read cut
-    // The slider ignores a value outside its range.
-    if (const auto value = readTypedNumber(*text)) {
-        TrackBar *slider = m_columns[std::size_t(input)].slider;
+    if (!text)
+        return;
+    TrackBar *slider = m_columns[std::size_t(input)].slider;
+    // The window says nothing of a refused value (the slider ignores a value outside its range,
+    // a text that is no number changes nothing); a screen reader is told why, and what is taken.
+    const std::optional<double> value =
+        text->size() > kMaxDialogText ? std::nullopt : readTypedNumber(*text);
+    const ValueRange range {slider->minimum(), slider->maximum()};
+    if (value && range.contains(*value)) {
         slider->setPosition(*value);
         // As after a spinner click: the focus, and a screen reader with it, goes to the slider.
         slider->setFocus(Qt::OtherFocusReason);
+        return;
     }
+    announce(refusedValueText(input, *text, value, range));
+}
+
+void TForm1::announce(const QString &text)
+{
+    if (!isActiveWindow()) {
+        // A dialog just closed: said once the window has the focus back, after the reader has
+        // spoken the focus (which would cut it off).
+        m_pendingAnnouncement = text;
+        return;
+    }
+    QWidget *target = focusWidget();
+    announceDescription(target ? target : this, text);
+}
+
+void TForm1::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()
+        && !m_pendingAnnouncement.isEmpty()) {
+        // After the focus events that the activation sends next.
+        QTimer::singleShot(0, this, [this] {
+            if (isActiveWindow())
+                announce(std::exchange(m_pendingAnnouncement, QString()));
+        });
+    }
+    QMainWindow::changeEvent(event);
 }
 
 void TForm1::lblElecPowerDblClick()
@@ -254,11 +294,13 @@ void TForm1::lblDistanceDblClick()
 void TForm1::ActEditCopyRTFExecute()
 {
     copyLogRtf(*reLog);
+    announce(QStringLiteral("Log copied as rich text"));
 }
 
 void TForm1::ActEditCopyRawExecute()
 {
     copyLogPlain(*reLog, this);
+    announce(QStringLiteral("Log copied as plain text"));
 }
 
 void TForm1::ActHelpAboutExecute()

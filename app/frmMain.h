@@ -113,6 +113,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void buildLayout();
@@ -122,6 +123,8 @@ private:
     // One spinner click on an input's column, and its value dialog.
     void stepInput(Input input, bool up);
     void askValue(Input input);
+    // Tells a screen reader `text` on the control that has the focus; nothing shows on screen.
+    void announce(const QString &text);
     // The modal text-input dialog the window asks with unless a test replaced it.
     std::optional<QString> askText(const QString &title, const QString &prompt,
                                    const QString &initial);
@@ -141,7 +144,8 @@ private:
 
     LevelValues m_levels;
     InputQuery m_inputQuery;
-    LogUpdater m_logUpdater; // what the log shows, and how to change it to new content
+    LogUpdater m_logUpdater;       // what the log shows, and how to change it to new content
+    QString m_pendingAnnouncement; // to be said when the window is active again
 };
 
 } // namespace wtd

@@ -68,6 +68,30 @@ QString spokenLevelAtDistance(const LevelValues &v, const QLocale &locale)
                   locale);
 }
 
+QString refusedValueText(Input input, const QString &typed, std::optional<double> value,
+                         ValueRange range, const QLocale &locale)
+{
+    const InputColumn &c = inputColumn(input);
+    // Said, not shown: a long paste is cut, and blanks around it are not heard anyway.
+    constexpr qsizetype kLongest = 24;
+    QString said = typed.simplified();
+    if (said.size() > kLongest)
+        said = said.left(kLongest) + u'\u2026';
+    QString out = said
+        + (value ? QStringLiteral(" is not accepted: the ")
+                 : QStringLiteral(" is not a number: the "))
+        + c.optionName.toString() + QStringLiteral(" goes from ") + locale.toString(range.minimum)
+        + QStringLiteral(" to ") + locale.toString(range.maximum) + u' ' + c.unit.toString();
+    // A power that a higher range takes.
+    for (const PowerRangeRow &r : powerRanges()) {
+        if (input == Input::Power && value && *value > range.maximum && *value <= r.maximum) {
+            out += QStringLiteral("; choose ") + r.caption.toString() + QStringLiteral(" for more");
+            break;
+        }
+    }
+    return out;
+}
+
 QString spokenPower(double watts, const QLocale &locale)
 {
     return format(u"%.1f watts", {watts}, locale);

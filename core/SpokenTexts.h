@@ -6,6 +6,8 @@
 #include <QLocale>
 #include <QString>
 
+#include <optional>
+
 namespace wtd {
 
 // What a screen reader says after an input changed: the input's value in words, with its number
@@ -19,6 +21,12 @@ QString spokenLevelAt1m(const LevelValues &levels, const QLocale &locale = QLoca
 
 // The distance meter's reading: "96 dB SPL at 2 metres", or "no level" at zero power.
 QString spokenLevelAtDistance(const LevelValues &levels, const QLocale &locale = QLocale());
+
+// Why a typed value changed nothing, and what is taken: "150 is not accepted: the power goes from 0
+// to 100 W; choose 1 kW for more", "abc is not a number: the distance goes from 0.01 to 100 m".
+// `value`: the text's number, if it is one; `range`: what the slider takes now.
+QString refusedValueText(Input input, const QString &typed, std::optional<double> value,
+                         ValueRange range, const QLocale &locale = QLocale());
 
 // The power meter's reading: "15.0 watts".
 QString spokenPower(double watts, const QLocale &locale = QLocale());

@@ -10,7 +10,7 @@ namespace wtd {
 
 void announceDescription(QObject *object, const QString &description)
 {
-    QAccessibleEvent event(object, QAccessible::DescriptionChanged);
+    DescriptionAnnouncement event(object, description);
     QAccessible::updateAccessibility(&event);
     if (!QAccessible::isActive())
         return;

@@ -1,10 +1,27 @@
 #pragma once
 
+#include <QAccessible>
 #include <QString>
 
 class QObject;
 
 namespace wtd {
+
+// Qt's description change of announceDescription(), carrying the text it announces (for
+// in-process listeners such as tests; Qt's own bridge reads only the object).
+class DescriptionAnnouncement : public QAccessibleEvent
+{
+public:
+    DescriptionAnnouncement(QObject *object, QString text)
+        : QAccessibleEvent(object, QAccessible::DescriptionChanged)
+        , m_text(std::move(text))
+    {
+    }
+    const QString &text() const { return m_text; }
+
+private:
+    QString m_text;
+};
 
 // Tells assistive technology that an object's accessible description is now `description`.
 //

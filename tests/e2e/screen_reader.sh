@@ -21,6 +21,10 @@ trap 'rm -f "$out" "$err"' EXIT
     mark:dialog Return type:10 Return sleep:1 \
     mark:zero shift+Tab shift+Tab Home \
     mark:drag drag:32,465,32,245 \
+    mark:refused F2 type:150 Return sleep:1 \
+    mark:ctrl ctrl+Up \
+    mark:range shift+Tab Down sleep:1 Tab End sleep:1 shift+Tab Up sleep:1 \
+    mark:copy F10 Right Down Return sleep:1 \
     mark:about F10 Left Up Return sleep:1 \
     mark:end >"$out" 2>"$err"
 status=0
@@ -44,8 +48,20 @@ expect spinner dialog "'4.0 metres: 102 dB SPL at 1 metre, 90 at 4 metres'"
 expect dialog zero "'10.0 metres: 102 dB SPL at 1 metre, 82 at 10 metres.'"
 expect zero drag "'0.0 watts: no sound level'"
 # The power thumb dragged from 0 W up to about 50 W: each position on the way, with its levels.
-if [ "$(between drag about | grep -cE "^'[0-9]+\.[0-9] watts: [0-9]+ dB SPL at 1 metre, [0-9]+ at 10 metres'$")" -lt 2 ]; then
+if [ "$(between drag refused | grep -cE "^'[0-9]+\.[0-9] watts: [0-9]+ dB SPL at 1 metre, [0-9]+ at 10 metres'$")" -lt 2 ]; then
     echo "FAIL: a drag was not heard with its levels"
+    status=1
+fi
+# A refused value is told why and what is taken; Ctrl+Up steps as the spinner does; a lower range
+# that brings the power down is heard with the new power; a copy says so.
+expect refused ctrl "'150 is not accepted: the power goes from 0 to 100 W; choose 1 kW for more'"
+if ! between ctrl range | grep -qE "^'[0-9]+\.0 watts: [0-9]+ dB SPL at 1 metre, [0-9]+ at 10 metres'$"; then
+    echo "FAIL: Ctrl+Up was not heard as a one-watt step"
+    status=1
+fi
+expect range copy "'100.0 watts: 110 dB SPL at 1 metre, 90 at 10 metres'"
+if ! between copy about | grep -qE "^'Log copied as (rich|plain) text'$"; then
+    echo "FAIL: the copy was not heard"
     status=1
 fi
 about="'A propos... dialog Watts To Decibels Indicateur niveau pression acoustique Version : 1.0.0.3"

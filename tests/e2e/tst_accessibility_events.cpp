@@ -1,6 +1,7 @@
 #include "app/frmMain.h"
 #include "core/Fonts.h"
 #include "meter/vrLineMeter.h"
+#include "widgets/AccessibleEvents.h"
 #include "widgets/TrackBar.h"
 
 #include <QAccessible>
@@ -9,12 +10,16 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include <unistd.h>
 
 using namespace wtd;
+
+using FormAction = std::function<void(TForm1 &)>;
+Q_DECLARE_METATYPE(FormAction)
 
 // What the main window tells a screen reader as it changes. Qt delivers accessibility events only
 // while its AT-SPI bridge is active, which needs a session bus with the accessibility bus on it:
@@ -32,6 +37,8 @@ private Q_SLOTS:
     void sliderAnnouncesChanges();
     void changedTextsAreAnnounced();
     void tabOrderAsAnnounced();
+    void announcements_data();
+    void announcements();
 
 private:
     static void record(QAccessibleEvent *event);
@@ -45,6 +52,7 @@ private:
         QObject *object;
         double value;
         QString text;
+        QString announced; // the text a description change carried
     };
     static inline QList<Event> s_events;
 };
@@ -62,7 +70,10 @@ void tst_AccessibilityEvents::record(QAccessibleEvent *event)
         value = bar->position();
         text = QAccessible::queryAccessibleInterface(bar)->text(QAccessible::Description);
     }
-    s_events.append({event->type(), event->object(), value, text});
+    QString announced;
+    if (const auto *a = dynamic_cast<DescriptionAnnouncement *>(event))
+        announced = a->text();
+    s_events.append({event->type(), event->object(), value, text, announced});
 }
 
 QList<double> tst_AccessibilityEvents::valuesFrom(QObject *object)
@@ -195,6 +206,79 @@ void tst_AccessibilityEvents::tabOrderAsAnnounced()
                                 QStringLiteral("Power range 100 W"),
                                 QStringLiteral("Amplifier power")};
     QCOMPARE(heard, expected);
+}
+
+// What the window tells a screen reader, besides the sliders' own moves, when nothing on screen
+// says it: a refused typed value and why, a power the range switch brought down, a copy.
+void tst_AccessibilityEvents::announcements_data()
+{
+    QTest::addColumn<FormAction>("action");
+    QTest::addColumn<QStringList>("heard");
+    const auto typed = [](void (TForm1::*open)(), QString text) {
+        return FormAction([open, text](TForm1 &f) {
+            f.setInputQuery([text](const QString &, const QString &, const QString &) {
+                return std::optional<QString>(text);
+            });
+            (f.*open)();
+        });
+    };
+    QTest::newRow("power above its range")
+        << typed(&TForm1::lblElecPowerDblClick, "150")
+        << QStringList {"tbElecPower: 150 is not accepted: the power goes "
+                        "from 0 to 100 W; choose 1 kW for more"};
+    QTest::newRow("power above every range")
+        << typed(&TForm1::lblElecPowerDblClick, " 1e4 ")
+        << QStringList {"tbElecPower: 1e4 is not accepted: the power goes from 0 to 100 W"};
+    QTest::newRow("not a number")
+        << typed(&TForm1::lblElecPowerDblClick, "abc")
+        << QStringList {"tbElecPower: abc is not a number: the power goes from 0 to "
+                        "100 W"};
+    QTest::newRow("a long text, cut")
+        << typed(&TForm1::lblSpeakerSensitvityDblClick, QString(40, u'x'))
+        << QStringList {
+               QStringLiteral("tbElecPower: ") + QString(24, u'x')
+               + QStringLiteral("\u2026 is not a number: the sensitivity goes from 80 to 110 dB")};
+    QTest::newRow("distance too near")
+        << typed(&TForm1::lblDistanceDblClick, "0")
+        << QStringList {"tbElecPower: 0 is not accepted: the distance goes from "
+                        "0.01 to 100 m"};
+    QTest::newRow("accepted: the slider's own move")
+        << typed(&TForm1::lblElecPowerDblClick, "20") << QStringList {};
+    QTest::newRow("range down brings the power down") << FormAction([](TForm1 &f) {
+        f.rbElecPower1000W->setChecked(true);
+        f.tbElecPower->setPosition(500);
+        f.rbElecPower100W->setFocus();
+        s_events.clear();
+        f.rbElecPower100W->setChecked(true);
+    }) << QStringList {"rbElecPower100W: 100.0 watts: 110 dB SPL at 1 metre, 104 at 2 metres"};
+    QTest::newRow("range down, power within it") << FormAction([](TForm1 &f) {
+        f.rbElecPower1000W->setChecked(true);
+        f.rbElecPower100W->setChecked(true);
+    }) << QStringList {};
+    QTest::newRow("copy as RTF") << FormAction(&TForm1::ActEditCopyRTFExecute)
+                                 << QStringList {"tbElecPower: Log copied as rich text"};
+    QTest::newRow("copy as text") << FormAction(&TForm1::ActEditCopyRawExecute)
+                                  << QStringList {"tbElecPower: Log copied as plain text"};
+}
+
+void tst_AccessibilityEvents::announcements()
+{
+    QFETCH(FormAction, action);
+    QFETCH(QStringList, heard);
+    const double sensitivity = f->tbSpeakerSensitvity->position();
+    const double distance = f->tbDistance->position();
+    s_events.clear();
+    action(*f);
+    // Where each was said; the sliders' own moves, announced as their value texts, left out.
+    QStringList others;
+    for (const Event &e : std::as_const(s_events)) {
+        if (!e.announced.isEmpty() && e.announced != e.text)
+            others += e.object->objectName() + QStringLiteral(": ") + e.announced;
+    }
+    QCOMPARE(others, heard);
+    // A refusal changes nothing.
+    QCOMPARE(f->tbSpeakerSensitvity->position(), sensitivity);
+    QCOMPARE(f->tbDistance->position(), distance);
 }
 
 int main(int argc, char *argv[])
