@@ -12,6 +12,7 @@
 #   drag:X1,Y1,X2,Y2             a left-button drag between two points of the client area
 #   mark:TEXT                    prints "== TEXT" among the utterances, to split the transcript
 #   sleep:SECONDS
+# After each step the script waits until Orca has spoken nothing new for 1.5 s (at most 6 s).
 # Needs: orca, speech-dispatcher, speech-dispatcher-espeak-ng, espeak-ng, at-spi2-core, dbus-x11,
 # xvfb, openbox, xdotool (scripts/deps.sh).
 set -uo pipefail
@@ -52,6 +53,25 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# settle QUIET MOST: returns once Orca has spoken nothing new for QUIET tenths of a second (what
+# the last step caused has been said), or after MOST tenths.
+spoken() { grep -c "SPEECH OUTPUT: " "$log" 2>/dev/null || true; }
+settle() {
+    local quiet=$1 most=$2 count last ticks=0 still=0
+    last=$(spoken)
+    while ((still < quiet && ticks < most)); do
+        sleep 0.1
+        count=$(spoken)
+        if [ "$count" = "$last" ]; then
+            still=$((still + 1))
+        else
+            still=0
+            last=$count
+        fi
+        ticks=$((ticks + 1))
+    done
+}
+
 start_xvfb || exit 1
 /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
 pids+=($!)
@@ -83,14 +103,14 @@ for _ in $(seq 600); do
 done
 grep -q "SPEECH OUTPUT: 'Screen reader on" "$log" 2>/dev/null \
     || { echo "orca-speech: Orca did not start" >&2; exit 1; }
-sleep 4 # Orca listens for events a moment after it first speaks
+settle 20 80 # Orca listens for events a moment after it first speaks
 
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 env -u QT_QPA_PLATFORM "$prog" >"$work/program.log" 2>&1 &
 app=$!
 pids+=($app)
 wid=$(wait_for_window "$app") || { echo "orca-speech: no window" >&2; cat "$work/program.log" >&2; exit 1; }
 xdotool windowactivate --sync "$wid" >/dev/null 2>&1
-sleep 3
+settle 20 80
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 menu=$((HEIGHT - 642)) # the main window's client area is 642 pixels high, under the menu bar
 
@@ -119,9 +139,9 @@ for step in "$@"; do
         ;;
     *) xdotool key "$step" ;;
     esac
-    sleep 1.5
+    settle 15 60
 done
-sleep 3
+settle 20 80
 awk -F '\t' 'FILENAME == ARGV[1] { n++; at[n] = $1; text[n] = $2; next }
     { while (m < n && at[m + 1] < FNR) { m++; print "SPEECH OUTPUT: == " text[m] } }
     /SPEECH OUTPUT: / { print }

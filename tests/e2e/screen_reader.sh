@@ -18,14 +18,14 @@ trap 'rm -f "$out" "$err"' EXIT
 "$root/scripts/orca-speech.sh" "$prog" \
     mark:key Up \
     mark:spinner click:537,486 click:537,486 \
-    mark:dialog Return type:10 Return sleep:1 \
+    mark:dialog Return type:10 Return \
     mark:zero shift+Tab shift+Tab Home \
     mark:drag drag:32,465,32,245 \
-    mark:refused F2 type:150 Return sleep:1 \
+    mark:refused F2 type:150 Return \
     mark:ctrl ctrl+Up \
-    mark:range shift+Tab Down sleep:1 Tab End sleep:1 shift+Tab Up sleep:1 \
-    mark:copy F10 Right Down Return sleep:1 \
-    mark:about F10 Left Up Return sleep:1 \
+    mark:range shift+Tab Down Tab End shift+Tab Up \
+    mark:copy F10 Right Down Return \
+    mark:about F10 Left Up Return \
     mark:end >"$out" 2>"$err"
 status=0
 cat "$out"
