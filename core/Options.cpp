@@ -108,7 +108,7 @@ const OptionRow &row(Option option)
     return kOptions[std::size_t(option)];
 }
 
-const OptionSpec &spec(Option option)
+const CommandLineOption &commandLineOption(Option option)
 {
     return commandLineOptions()[std::size_t(option)];
 }
@@ -157,15 +157,15 @@ QString inputHelp(const InputColumn &c)
     return words + QStringLiteral(" (default %1)").arg(number(c.position, point));
 }
 
-OptionSpec specOf(const OptionRow &row)
+CommandLineOption resolvedOption(const OptionRow &row)
 {
-    OptionSpec s {row.option,
-                  row.name.toString(),
-                  row.shortName.toString(),
-                  row.valueName.toString(),
-                  {},
-                  row.help.toString(),
-                  row.action};
+    CommandLineOption s {row.option,
+                         row.name.toString(),
+                         row.shortName.toString(),
+                         row.valueName.toString(),
+                         {},
+                         row.help.toString(),
+                         row.action};
     switch (row.value) {
     case ValueKind::None:
         break;
@@ -200,7 +200,7 @@ OptionSpec specOf(const OptionRow &row)
 QString optionsSummary()
 {
     QStringList options;
-    for (const OptionSpec &s : commandLineOptions()) {
+    for (const CommandLineOption &s : commandLineOptions()) {
         const QString value = s.words.isEmpty() ? s.valueName : s.words.join(u'|');
         options += QStringLiteral("--") + s.name + (value.isEmpty() ? QString() : u' ' + value);
     }
@@ -232,7 +232,7 @@ QString accepted(Option option, PowerRange range, const QLocale &locale)
         return acceptedNumbers(row(option).input, range, locale);
     case ValueKind::PowerRange:
     case ValueKind::PrintFormat:
-        return QStringLiteral("give ") + alternatives(spec(option).words);
+        return QStringLiteral("give ") + alternatives(commandLineOption(option).words);
     }
     return optionsSummary();
 }
@@ -323,7 +323,7 @@ std::optional<double> groupedReading(const QString &text, std::optional<double> 
 // What a missing value after the option named `name` (without dashes) should have been.
 QString whatOptionAccepts(const QString &name, const QLocale &locale)
 {
-    for (const OptionSpec &s : commandLineOptions()) {
+    for (const CommandLineOption &s : commandLineOptions()) {
         if (s.name == name || s.shortName == name)
             return accepted(s.option, powerRanges().front().range, locale);
     }
@@ -334,7 +334,7 @@ QString whatOptionAccepts(const QString &name, const QLocale &locale)
 std::optional<QString> readValue(Option option, const QString &text, StartOptions &o,
                                  const QLocale &locale)
 {
-    const OptionSpec &s = spec(option);
+    const CommandLineOption &s = commandLineOption(option);
     const auto refused = [&](const QString &why) {
         return QStringLiteral("--%1 '%2' is not accepted; %3").arg(s.name, text, why);
     };
@@ -398,24 +398,24 @@ QString helpEntry(const QString &option, const QString &words)
 
 } // namespace
 
-const std::array<OptionSpec, kOptionCount> &commandLineOptions()
+const std::array<CommandLineOption, kOptionCount> &commandLineOptions()
 {
-    static const std::array<OptionSpec, kOptionCount> specs = [] {
-        std::array<OptionSpec, kOptionCount> out;
+    static const std::array<CommandLineOption, kOptionCount> resolved = [] {
+        std::array<CommandLineOption, kOptionCount> out;
         for (std::size_t i = 0; i < kOptionCount; ++i)
-            out[i] = specOf(kOptions[i]);
+            out[i] = resolvedOption(kOptions[i]);
         return out;
     }();
-    return specs;
+    return resolved;
 }
 
 CommandLine parseCommandLine(const QStringList &arguments, const QLocale &locale)
 {
-    const std::array<OptionSpec, kOptionCount> &specs = commandLineOptions();
+    const std::array<CommandLineOption, kOptionCount> &resolved = commandLineOptions();
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     std::vector<QCommandLineOption> options; // by Option
-    for (const OptionSpec &s : specs) {
+    for (const CommandLineOption &s : resolved) {
         QStringList names;
         if (!s.shortName.isEmpty())
             names += s.shortName;
@@ -459,7 +459,7 @@ CommandLine parseCommandLine(const QStringList &arguments, const QLocale &locale
             count += given.count(name);
         if (count > 1) {
             return failure(QStringLiteral("--%1 is given more than once; give it once")
-                               .arg(spec(option).name));
+                               .arg(commandLineOption(option).name));
         }
     }
 
@@ -471,7 +471,7 @@ CommandLine parseCommandLine(const QStringList &arguments, const QLocale &locale
         if (const std::optional<QString> refused =
                 readValue(option, parser.value(o), c.options, locale))
             return failure(*refused);
-        const OptionSpec &s = spec(option);
+        const CommandLineOption &s = commandLineOption(option);
         if (s.action != CommandLine::Action::OpenWindow) {
             c.action = s.action;
             // Help and version need none of the values.
@@ -490,7 +490,7 @@ QString commandLineHelp()
     QStringList outputs;
     QStringList alone;
     QString entries;
-    for (const OptionSpec &s : commandLineOptions()) {
+    for (const CommandLineOption &s : commandLineOptions()) {
         const QString option = QStringLiteral("--") + s.name
             + (s.valueName.isEmpty() ? QString() : u' ' + s.valueName);
         if (s.action == CommandLine::Action::OpenWindow)

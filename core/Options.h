@@ -41,7 +41,7 @@ inline constexpr std::size_t kOptionCount = std::size_t(Option::NOptions);
 
 // An option as the parser, --help and the messages see it: its row with what it takes from the
 // tables of the inputs, the power ranges and the print formats.
-struct OptionSpec
+struct CommandLineOption
 {
     Option option;
     QString name;               // without dashes: "power"
@@ -53,7 +53,7 @@ struct OptionSpec
 };
 
 // One per Option, in its order.
-const std::array<OptionSpec, kOptionCount> &commandLineOptions();
+const std::array<CommandLineOption, kOptionCount> &commandLineOptions();
 
 // Reads `arguments` (the program name first). Numbers are read as the value dialogs read them, in
 // `locale`, and must lie in the slider's range; a number that `locale` itself would read as grouped

@@ -80,14 +80,16 @@ QString refusedValueText(Input input, const QString &typed, std::optional<double
     QString out = said
         + (value ? QStringLiteral(" is not accepted: the ")
                  : QStringLiteral(" is not a number: the "))
-        + c.optionName.toString() + QStringLiteral(" goes from ") + locale.toString(range.minimum)
-        + QStringLiteral(" to ") + locale.toString(range.maximum) + u' ' + c.unit.toString();
+        + format(u"%s goes from %g to %g %s",
+                 {c.optionName.toString(), range.minimum, range.maximum, c.unit.toString()},
+                 locale);
+    if (input != Input::Power || !value || *value <= range.maximum)
+        return out;
     // A power that a higher range takes.
     for (const PowerRangeRow &r : powerRanges()) {
-        if (input == Input::Power && value && *value > range.maximum && *value <= r.maximum) {
-            out += QStringLiteral("; choose ") + r.caption.toString() + QStringLiteral(" for more");
-            break;
-        }
+        if (*value <= r.maximum)
+            return out + QStringLiteral("; choose ") + r.caption.toString()
+                + QStringLiteral(" for more");
     }
     return out;
 }

@@ -85,7 +85,7 @@ QString number(double v)
 }
 
 // "--power W", "--help": an option with its value's name, as the documents write it.
-QString withValue(const OptionSpec &s)
+QString withValue(const CommandLineOption &s)
 {
     return QStringLiteral("--") + s.name + (s.valueName.isEmpty() ? QString() : u' ' + s.valueName);
 }
@@ -123,7 +123,7 @@ void tst_Options::documentsNameEveryOption_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("written"); // as the document must write it
 
-    for (const OptionSpec &s : commandLineOptions()) {
+    for (const CommandLineOption &s : commandLineOptions()) {
         const QString shortName =
             s.shortName.isEmpty() ? QString() : QStringLiteral("-%1, ").arg(s.shortName);
         QTest::addRow("manual page: --%s", qPrintable(s.name))
@@ -159,7 +159,7 @@ void tst_Options::documentsNameNoOtherOption()
     QFETCH(QString, name);
 
     QSet<QString> known;
-    for (const OptionSpec &s : commandLineOptions())
+    for (const CommandLineOption &s : commandLineOptions())
         known.insert(s.name);
     static const QRegularExpression option(QStringLiteral("(?<![\\w-])--([a-z][a-z0-9-]*)"));
     const QString text = document(name);
@@ -212,7 +212,7 @@ void tst_Options::documentsStateTheDefaults()
     QVERIFY(defaults.hasMatch());
     QStringList readmeDefaults;
     for (const InputColumn &c : inputColumns()) {
-        const OptionSpec &s = commandLineOptions()[std::size_t(c.input)];
+        const CommandLineOption &s = commandLineOptions()[std::size_t(c.input)];
         QCOMPARE(s.name, c.optionName.toString());
         const QString entry = manEntry(man, withValue(s));
         QVERIFY2(entry.contains(QStringLiteral(" Default %1.").arg(number(c.position))),
@@ -220,7 +220,7 @@ void tst_Options::documentsStateTheDefaults()
         readmeDefaults += number(c.position) + u' ' + c.unit.toString();
     }
     const PowerRangeRow &start = powerRanges().front();
-    const OptionSpec &range = commandLineOptions()[std::size_t(Option::Range)];
+    const CommandLineOption &range = commandLineOptions()[std::size_t(Option::Range)];
     const QString entry = manEntry(man, withValue(range));
     QVERIFY2(entry.contains(QStringLiteral(" Default %1.").arg(number(start.maximum))),
              qPrintable(entry));
