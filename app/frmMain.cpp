@@ -243,19 +243,26 @@ void TForm1::askValue(Input input)
         text->size() > kMaxDialogText ? std::nullopt : readTypedNumber(*text);
     const ValueRange range {slider->minimum(), slider->maximum()};
     if (value && range.contains(*value)) {
-        slider->setPosition(*value);
         // As after a spinner click: the focus, and a screen reader with it, goes to the slider.
+        // The reader speaks it with its new value as the window gets the focus back from the
+        // dialog (or the slider gets it), so the move itself is not announced as well.
+        slider->setPosition(*value, TrackBar::Announce::No);
         slider->setFocus(Qt::OtherFocusReason);
         return;
     }
     announce(refusedValueText(input, *text, value, range));
 }
 
+bool TForm1::canAnnounce() const
+{
+    return isActiveWindow() && focusWidget() != menuBar();
+}
+
 void TForm1::announce(const QString &text)
 {
-    if (!isActiveWindow()) {
-        // A dialog just closed: said once the window has the focus back, after the reader has
-        // spoken the focus (which would cut it off).
+    if (!canAnnounce()) {
+        // A dialog just closed, or a menu command ran: said once the window has the focus back
+        // on a control, after the reader has spoken that focus (which would cut it off).
         m_pendingAnnouncement = text;
         return;
     }
@@ -263,16 +270,21 @@ void TForm1::announce(const QString &text)
     announceDescription(target ? target : this, text);
 }
 
+void TForm1::announcePending()
+{
+    if (m_pendingAnnouncement.isEmpty())
+        return;
+    // After the focus events that come with the change.
+    QTimer::singleShot(0, this, [this] {
+        if (canAnnounce() && !m_pendingAnnouncement.isEmpty())
+            announce(std::exchange(m_pendingAnnouncement, QString()));
+    });
+}
+
 void TForm1::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()
-        && !m_pendingAnnouncement.isEmpty()) {
-        // After the focus events that the activation sends next.
-        QTimer::singleShot(0, this, [this] {
-            if (isActiveWindow())
-                announce(std::exchange(m_pendingAnnouncement, QString()));
-        });
-    }
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        announcePending();
     QMainWindow::changeEvent(event);
 }
 

@@ -125,6 +125,10 @@ private:
     void askValue(Input input);
     // Tells a screen reader `text` on the control that has the focus; nothing shows on screen.
     void announce(const QString &text);
+    // Whether a reader would speak an announcement now: the window active, the focus on one of
+    // its controls (not on the menu bar while a menu command ends).
+    bool canAnnounce() const;
+    void announcePending();
     // The modal text-input dialog the window asks with unless a test replaced it.
     std::optional<QString> askText(const QString &title, const QString &prompt,
                                    const QString &initial);
@@ -145,7 +149,7 @@ private:
     LevelValues m_levels;
     InputQuery m_inputQuery;
     LogUpdater m_logUpdater;       // what the log shows, and how to change it to new content
-    QString m_pendingAnnouncement; // to be said when the window is active again
+    QString m_pendingAnnouncement; // to be said once canAnnounce() again
 };
 
 } // namespace wtd

@@ -19,6 +19,7 @@
 #include "widgets/TrackBar.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -444,12 +445,20 @@ void TForm1::connectEvents()
         connect(controls.slider, &TrackBar::positionChanged, this, h.positionChanging);
         connect(controls.spinner, &SpinnerPair::upClick, this, h.upClick);
         connect(controls.spinner, &SpinnerPair::downClick, this, h.downClick);
+        // A held spinner button is heard as the value it settles on, not as every step on the way.
+        connect(controls.spinner, &SpinnerPair::repeatStarted, controls.slider,
+                [slider = controls.slider] { slider->setRepeating(true); });
+        connect(controls.spinner, &SpinnerPair::repeatEnded, controls.slider,
+                [slider = controls.slider] { slider->setRepeating(false); });
         controls.valueLabel->installEventFilter(this);
         // The slider's keys for its value dialog and its spinner's steps (sliderKeyHandler): the
         // keyboard reaches every value the mouse does.
         controls.slider->installEventFilter(this);
     }
 
+    // F10's menu bar gives the focus back to a control after a command: a copy's announcement
+    // waits for it.
+    connect(qApp, &QApplication::focusChanged, this, [this] { announcePending(); });
     connect(ActEditCopyRTF, &QAction::triggered, this, &TForm1::ActEditCopyRTFExecute);
     connect(ActEditCopyRaw, &QAction::triggered, this, &TForm1::ActEditCopyRawExecute);
     connect(ActHelpAbout, &QAction::triggered, this, &TForm1::ActHelpAboutExecute);

@@ -10,11 +10,14 @@
 #                                menu bar, in layout pixels)
 #   menu:X                       a left click at X in the menu bar
 #   drag:X1,Y1,X2,Y2             a left-button drag between two points of the client area
+#   down:X,Y  up                 presses the left button at X,Y of the client area, and releases it
+#                                (a hold: down:X,Y sleep:3 up)
 #   mark:TEXT                    prints "== TEXT" among the utterances, to split the transcript
 #   sleep:SECONDS
-# After each step the script waits until Orca has spoken nothing new for 1.5 s (at most 6 s).
+# After each step the script waits until Orca has spoken nothing new for 1.5 s (at most 6 s), but
+# after down and sleep, which go on at once (a hold lasts as long as its sleep).
 # Needs: orca, speech-dispatcher, speech-dispatcher-espeak-ng, espeak-ng, at-spi2-core, dbus-x11,
-# xvfb, openbox, xdotool (scripts/deps.sh).
+# xvfb, openbox, xdotool (scripts/deps.sh). WTD_ORCA_LOG=FILE keeps Orca's whole debug log there.
 set -uo pipefail
 if [ -z "${WTD_ORCA_INNER:-}" ]; then
     exec env WTD_ORCA_INNER=1 dbus-run-session -- bash "$0" "$@"
@@ -45,6 +48,7 @@ ours() {
     done
 }
 cleanup() {
+    [ -n "${WTD_ORCA_LOG:-}" ] && [ -f "$log" ] && cp "$log" "$WTD_ORCA_LOG" && cp "$work/program.log" "$WTD_ORCA_LOG.program"
     kill "${pids[@]}" $(ours) 2>/dev/null
     sleep 0.3
     kill -9 $(ours) 2>/dev/null
@@ -121,7 +125,13 @@ mark() { printf '%s\t%s\n' "$(wc -l <"$log")" "$1" >>"$marks"; }
 for step in "$@"; do
     case $step in
     type:*) xdotool type --delay 60 -- "${step#type:}" ;;
-    sleep:*) sleep "${step#sleep:}" ;;
+    sleep:*) sleep "${step#sleep:}"; continue ;;
+    down:*)
+        xy=${step#down:}
+        xdotool mousemove --window "$wid" "${xy%,*}" $((${xy#*,} + menu)) mousedown 1
+        continue
+        ;;
+    up) xdotool mouseup 1 ;;
     mark:*) mark "${step#mark:}"; continue ;;
     click:*)
         xy=${step#click:}

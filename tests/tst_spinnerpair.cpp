@@ -1,3 +1,4 @@
+#include "core/AnnouncementPacer.h"
 #include "widgets/SpinnerPair.h"
 
 #include <QSignalSpy>
@@ -97,6 +98,8 @@ private Q_SLOTS:
     void captureLoss_data();
     void captureLoss();
     void otherButtonsIgnored();
+    void heldAnnouncements_data();
+    void heldAnnouncements();
 };
 
 void tst_SpinnerPair::initTestCase()
@@ -268,3 +271,63 @@ void tst_SpinnerPair::otherButtonsIgnored()
 
 QTEST_MAIN(tst_SpinnerPair)
 #include "tst_spinnerpair.moc"
+
+void tst_SpinnerPair::heldAnnouncements_data()
+{
+    QTest::addColumn<int>("heldMs");
+    QTest::addColumn<QList<int>>("saidAt"); // the times of the values said
+
+    // Steps fall at 400, 500, ... ms and at the release. The first repeat is said at once, then
+    // at most one value every 1.5 s, and the value the hold ended on at the release.
+    QTest::newRow("a click") << 50 << QList<int> {50};
+    QTest::newRow("released at the first repeat") << 400 << QList<int> {400, 400};
+    QTest::newRow("1 s") << 1000 << QList<int> {400, 1000};
+    QTest::newRow("3 s") << 3000 << QList<int> {400, 1900, 3000};
+    // The release's own step comes after the paced value of the same moment: it is said too.
+    QTest::newRow("3.4 s, a paced value at the release")
+        << 3400 << QList<int> {400, 1900, 3400, 3400};
+    QTest::newRow("5 s") << 5000 << QList<int> {400, 1900, 3400, 4900, 5000};
+}
+
+// A held button's steps, announced through the pacer as the slider does it (its timer driven on
+// the test's clock): each value said is the latest step, and the last one is the value the hold
+// ended on.
+void tst_SpinnerPair::heldAnnouncements()
+{
+    QFETCH(int, heldMs);
+    QFETCH(QList<int>, saidAt);
+
+    using Clock = AnnouncementPacer::Clock;
+    const auto at = [](int ms) { return Clock::time_point(std::chrono::milliseconds(ms)); };
+    Spinner s;
+    AnnouncementPacer pacer;
+    int value = 0;
+    QList<int> said;
+    QList<int> saidValues;
+    const auto say = [&] {
+        said << s.clock.now;
+        saidValues << value;
+    };
+    QObject::connect(&s.w, &SpinnerPair::repeatStarted, [&] { pacer.hold(); });
+    QObject::connect(&s.w, &SpinnerPair::upClick, [&] {
+        ++value;
+        if (pacer.changed(at(s.clock.now)))
+            say();
+    });
+    QObject::connect(&s.w, &SpinnerPair::repeatEnded, [&] {
+        if (pacer.release(at(s.clock.now)))
+            say();
+    });
+
+    QTest::mousePress(&s.w, Qt::LeftButton, {}, s.over(Button::Up));
+    for (int t = 0; t <= heldMs; ++t) {
+        s.clock.advanceTo(t);
+        if (const auto due = pacer.dueAt(); due && *due <= at(t) && pacer.due(at(t)))
+            say();
+    }
+    QTest::mouseRelease(&s.w, Qt::LeftButton, {}, s.over(Button::Up));
+
+    QCOMPARE(said, saidAt);
+    QCOMPARE(saidValues.last(), value);
+    QVERIFY(!pacer.dueAt());
+}

@@ -221,7 +221,7 @@ void SpinnerPair::setRepeatTimer(std::unique_ptr<RepeatTimer> timer)
 {
     if (!timer)
         return;
-    endPress();
+    cancelPress();
     m_timer = std::move(timer);
 }
 
@@ -298,6 +298,7 @@ void SpinnerPair::repeatTick()
     if (!m_firstRepeatDone) {
         m_firstRepeatDone = true;
         m_timer->start(repeatMs, [this] { repeatTick(); });
+        Q_EMIT repeatStarted();
     }
     // Dragged off its button, the press pauses until the pointer comes back.
     if (m_hover == m_pressed)
@@ -315,10 +316,12 @@ void SpinnerPair::mouseReleaseEvent(QMouseEvent *event)
         return;
     const Button pressed = m_pressed;
     const Button under = buttonAt(event->position().toPoint());
-    endPress();
+    const bool repeated = endPress();
     setHover(under);
     if (under == pressed)
         click(pressed);
+    if (repeated)
+        Q_EMIT repeatEnded();
 }
 
 void SpinnerPair::leaveEvent(QEvent *event)
@@ -335,13 +338,20 @@ void SpinnerPair::setHover(Button b)
     update();
 }
 
-void SpinnerPair::endPress()
+bool SpinnerPair::endPress()
 {
     if (m_pressed == Button::None)
-        return;
+        return false;
     m_pressed = Button::None;
     m_timer->stop();
     update();
+    return m_firstRepeatDone;
+}
+
+void SpinnerPair::cancelPress()
+{
+    if (endPress())
+        Q_EMIT repeatEnded();
 }
 
 bool SpinnerPair::event(QEvent *event)
@@ -351,7 +361,7 @@ bool SpinnerPair::event(QEvent *event)
     case QEvent::UngrabMouse:
     case QEvent::WindowDeactivate:
     case QEvent::WindowBlocked:
-        endPress();
+        cancelPress();
         break;
     default:
         break;
@@ -361,7 +371,7 @@ bool SpinnerPair::event(QEvent *event)
 
 void SpinnerPair::hideEvent(QHideEvent *event)
 {
-    endPress();
+    cancelPress();
     m_hover = Button::None;
     QWidget::hideEvent(event);
 }
@@ -369,7 +379,7 @@ void SpinnerPair::hideEvent(QHideEvent *event)
 void SpinnerPair::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::EnabledChange && !isEnabled()) {
-        endPress();
+        cancelPress();
         m_hover = Button::None;
     }
     QWidget::changeEvent(event);

@@ -67,6 +67,10 @@ public:
 Q_SIGNALS:
     void upClick();
     void downClick();
+    // A held button begins to repeat (before its first repeated click), and stops: after the
+    // click of its release, or when the press ends without one.
+    void repeatStarted();
+    void repeatEnded();
 
 protected:
     bool event(QEvent *event) override;
@@ -81,7 +85,10 @@ protected:
 private:
     void click(Button b);
     void repeatTick();
-    void endPress();
+    // Ends a press; returns whether its button was repeating.
+    bool endPress();
+    // Ends a press without a click (its repeat, if any, reported ended).
+    void cancelPress();
     void setHover(Button b);
 
     TColor m_paletteLow = clGreen;

@@ -112,6 +112,8 @@ TrackBar::TrackBar(QWidget *parent)
     installAccessibleFactory(trackBarAccessibleFactory);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    m_pacerTimer.setSingleShot(true);
+    connect(&m_pacerTimer, &QTimer::timeout, this, &TrackBar::sayKeptPosition);
 }
 
 QString TrackBar::valueText() const
@@ -138,9 +140,40 @@ double TrackBar::accessibleIncrement() const
     return std::pow(10.0, -m_valueDecimals(m_position));
 }
 
+void TrackBar::announcePosition()
+{
+    const auto now = AnnouncementPacer::Clock::now();
+    if (m_pacer.changed(now)) {
+        sayPosition();
+        return;
+    }
+    if (const auto at = m_pacer.dueAt(); at && !m_pacerTimer.isActive())
+        m_pacerTimer.start(std::chrono::ceil<std::chrono::milliseconds>(*at - now));
+}
+
+void TrackBar::sayKeptPosition()
+{
+    const auto now = AnnouncementPacer::Clock::now();
+    if (m_pacer.due(now))
+        sayPosition();
+    else if (const auto at = m_pacer.dueAt())
+        m_pacerTimer.start(std::chrono::ceil<std::chrono::milliseconds>(*at - now));
+}
+
+void TrackBar::setRepeating(bool repeating)
+{
+    if (repeating) {
+        m_pacer.hold();
+        return;
+    }
+    m_pacerTimer.stop();
+    if (m_pacer.release(AnnouncementPacer::Clock::now()))
+        sayPosition();
+}
+
 // With a value text, the move goes out as the new description alone: a reader that also got the
 // value change would speak the bare number first, then the text, as two utterances.
-void TrackBar::announcePosition()
+void TrackBar::sayPosition()
 {
     if (m_accessibleValueText) {
         announceDescription(this, m_accessibleValueText());
@@ -174,14 +207,15 @@ void TrackBar::setMaximum(double value)
     settingsChanged();
 }
 
-void TrackBar::setPosition(double value)
+void TrackBar::setPosition(double value, Announce announce)
 {
     if (!acceptsPosition(value, m_position, m_range))
         return;
     const QRect before = thumbRect();
     m_position = value;
     repaintThumb(before);
-    announcePosition();
+    if (announce == Announce::Yes)
+        announcePosition();
     Q_EMIT positionChanged(m_position);
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "core/AnnouncementPacer.h"
 #include "core/Colors.h"
 #include "widgets/TrackBarRules.h"
 
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -30,8 +32,11 @@ public:
     void setMaximum(double value);
     double position() const { return m_position; }
     // Ignored when equal, outside [minimum, maximum] or not finite; otherwise stored as given and
-    // reported by positionChanged before returning.
-    void setPosition(double value);
+    // reported by positionChanged before returning. Announced to assistive technology unless
+    // told not to: where the reader is about to speak the control anyway (it gets the focus, or
+    // its window does), the announcement would have it said twice.
+    enum class Announce { Yes, No };
+    void setPosition(double value, Announce announce = Announce::Yes);
     double step() const { return m_range.step; }
     // Values <= 0 and non-finite values are ignored.
     void setStep(double value);
@@ -75,6 +80,10 @@ public:
     // value's smallest increment). Without a function set, the increment is the step.
     void setValueDecimals(std::function<int(double position)> decimals);
     double accessibleIncrement() const;
+    // While a held button repeats its steps on this control (a spinner's), the moves are announced
+    // paced (core/AnnouncementPacer.h); when it stops, the position it settled on is announced if
+    // it was not yet.
+    void setRepeating(bool repeating);
 
 Q_SIGNALS:
     void positionChanging(double value);
@@ -112,8 +121,10 @@ private:
     bool stepByKey(trackbar::Key key);
     void repaintThumb(const QRect &before);
     void settingsChanged();
-    // Tells assistive technology that the stored position moved.
+    // Tells assistive technology that the stored position moved, now or paced.
     void announcePosition();
+    void sayPosition();
+    void sayKeptPosition();
 
     trackbar::Range m_range;
     double m_position = 0;
@@ -126,6 +137,8 @@ private:
 
     std::function<QString()> m_accessibleValueText;
     std::function<int(double)> m_valueDecimals;
+    AnnouncementPacer m_pacer;
+    QTimer m_pacerTimer; // to say a kept move when its interval has passed
 
     bool m_dragging = false;
     bool m_keyMoved = false; // a key stored a result not yet reported by positionChanged

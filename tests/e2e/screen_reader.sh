@@ -18,12 +18,15 @@ trap 'rm -f "$out" "$err"' EXIT
 "$root/scripts/orca-speech.sh" "$prog" \
     mark:key Up \
     mark:spinner click:537,486 click:537,486 \
+    mark:hold down:537,486 sleep:3 up \
     mark:dialog Return type:10 Return \
     mark:zero shift+Tab shift+Tab Home \
     mark:drag drag:32,465,32,245 \
     mark:refused F2 type:150 Return \
     mark:ctrl ctrl+Up \
     mark:range shift+Tab Down Tab End shift+Tab Up \
+    mark:menus F10 mark:menus-edit Right mark:menus-down Down mark:menus-help Right \
+    mark:menus-wrap Right mark:menus-esc Escape mark:menus-out Escape \
     mark:copy F10 Right Down Return \
     mark:about F10 Left Up Return \
     mark:end >"$out" 2>"$err"
@@ -45,7 +48,24 @@ expect key spinner "'15.0 watts: 102 dB SPL at 1 metre, 96 at 2 metres'"
 # the next one is the levels alone.
 expect spinner dialog "'3.0 metres: 102 dB SPL at 1 metre, 92 at 3 metres.'"
 expect spinner dialog "'4.0 metres: 102 dB SPL at 1 metre, 90 at 4 metres'"
+# A 3-second hold on the spinner button: a value at most every 1.5 s, the last one at the
+# release, never the 28 steps one by one.
+held=$(between hold dialog | grep -E "^'[0-9]+\.[0-9] metres: [0-9]+ dB SPL at 1 metre, [0-9]+ at [0-9]+ metres'$")
+if [ "$(grep -c . <<<"$held")" -lt 2 ] || [ "$(grep -c . <<<"$held")" -gt 3 ]; then
+    echo "FAIL: a 3-second hold was not heard as 2 or 3 values:"
+    echo "$held"
+    status=1
+elif [ "$(sed -E "s/^'([0-9]+).*/\1/" <<<"$held" | sort -n | tail -1)" != \
+    "$(tail -1 <<<"$held" | sed -E "s/^'([0-9]+).*/\1/")" ]; then
+    echo "FAIL: a held spinner did not end on the value it settled on"
+    status=1
+fi
 expect dialog zero "'10.0 metres: 102 dB SPL at 1 metre, 82 at 10 metres.'"
+# An accepted value is said once, with the slider the focus goes back to.
+if [ "$(between dialog zero | grep -c "^'10.0 metres: ")" -ne 1 ]; then
+    echo "FAIL: an accepted typed value was not said exactly once"
+    status=1
+fi
 expect zero drag "'0.0 watts: no sound level'"
 # The power thumb dragged from 0 W up to about 50 W: each position on the way, with its levels.
 if [ "$(between drag refused | grep -cE "^'[0-9]+\.[0-9] watts: [0-9]+ dB SPL at 1 metre, [0-9]+ at 10 metres'$")" -lt 2 ]; then
@@ -59,7 +79,16 @@ if ! between ctrl range | grep -qE "^'[0-9]+\.0 watts: [0-9]+ dB SPL at 1 metre,
     echo "FAIL: Ctrl+Up was not heard as a one-watt step"
     status=1
 fi
-expect range copy "'100.0 watts: 110 dB SPL at 1 metre, 90 at 10 metres'"
+expect range menus "'100.0 watts: 110 dB SPL at 1 metre, 90 at 10 metres'"
+# F10 and the arrows through every menu, each step named by the item it highlights; Escape
+# comes back to the menu bar, then to the control where the focus was.
+expect menus menus-edit "'Exit.'"
+expect menus-edit menus-down "'Copy log text (RTF)'"
+expect menus-down menus-help "'Copy log text (B/W)'"
+expect menus-help menus-wrap "'About...'"
+expect menus-wrap menus-esc "'Exit.'"
+expect menus-esc menus-out "'File.'"
+expect menus-out copy "'Power range 100 W.'"
 if ! between copy about | grep -qE "^'Log copied as (rich|plain) text'$"; then
     echo "FAIL: the copy was not heard"
     status=1

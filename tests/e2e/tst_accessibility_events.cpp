@@ -129,6 +129,9 @@ void tst_AccessibilityEvents::sliderAnnouncesChanges_data()
     QTest::newRow("drag to the top") << "drag" << QList<double> {100};
     QTest::newRow("range switch pulls the position down") << "range" << QList<double> {100};
     QTest::newRow("unchanged write") << "same" << QList<double> {};
+    // The reader speaks the slider, new value and all, as the window gets the focus back from the
+    // dialog: announced as well, it was said twice.
+    QTest::newRow("typed value") << "typed" << QList<double> {};
 }
 
 void tst_AccessibilityEvents::sliderAnnouncesChanges()
@@ -159,6 +162,12 @@ void tst_AccessibilityEvents::sliderAnnouncesChanges()
         bar->setPosition(500);
         s_events.clear();
         f->rbElecPower100W->setChecked(true); // the 100 W maximum moves 500 W down to it
+    } else if (how == QLatin1String("typed")) {
+        f->setInputQuery([](const QString &, const QString &, const QString &) {
+            return std::optional<QString>(QStringLiteral("20"));
+        });
+        f->lblElecPowerDblClick();
+        QCOMPARE(bar->position(), 20.0);
     } else {
         bar->setPosition(10);
     }

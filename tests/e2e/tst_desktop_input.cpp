@@ -93,14 +93,30 @@ void tst_DesktopInput::f10OpensFirstMenu()
     QVERIFY(file);
     QTRY_COMPARE(QApplication::activePopupWidget(), file);
     QCOMPARE(f->menuBar()->activeAction(), file->menuAction());
+    // Its first item highlighted, which a screen reader follows.
+    const auto firstItem = [](QMenu *menu) -> QAction * {
+        for (QAction *a : menu->actions()) {
+            if (a->isVisible() && a->isEnabled() && !a->isSeparator())
+                return a;
+        }
+        return nullptr;
+    };
+    QVERIFY(firstItem(file));
+    QCOMPARE(file->activeAction(), firstItem(file));
     // The key went to the menu bar only: the log is as it was.
     QCOMPARE(f->reLog->plainText(), logBefore);
 
     // The open menu takes the arrow keys: Right moves on to Edit.
     xdotool({QStringLiteral("key"), QStringLiteral("Right")});
-    QTRY_COMPARE(QApplication::activePopupWidget(), f->findChild<QMenu *>(QStringLiteral("Edit1")));
+    auto *edit = f->findChild<QMenu *>(QStringLiteral("Edit1"));
+    QTRY_COMPARE(QApplication::activePopupWidget(), edit);
+    QCOMPARE(edit->activeAction(), firstItem(edit));
+    // The menu bar holds the focus meanwhile (a screen reader follows it from item to item),
+    // and gives it back once the menus are closed.
+    QCOMPARE(QApplication::focusWidget(), f->menuBar());
     xdotool({QStringLiteral("key"), QStringLiteral("Escape"), QStringLiteral("Escape")});
     QTRY_VERIFY(!QApplication::activePopupWidget());
+    QTRY_COMPARE(QApplication::focusWidget(), w);
 }
 
 void tst_DesktopInput::wheelMovesSlider_data()
