@@ -12,10 +12,11 @@
 #   drag:X1,Y1,X2,Y2             a left-button drag between two points of the client area
 #   down:X,Y  up                 presses the left button at X,Y of the client area, and releases it
 #                                (a hold: down:X,Y sleep:3 up)
+#   keydown:KEY  keyup:KEY       presses and releases a key (held: keydown:Up sleep:3 keyup:Up)
 #   mark:TEXT                    prints "== TEXT" among the utterances, to split the transcript
 #   sleep:SECONDS
 # After each step the script waits until Orca has spoken nothing new for 1.5 s (at most 6 s), but
-# after down and sleep, which go on at once (a hold lasts as long as its sleep).
+# after down, keydown and sleep, which go on at once (a hold lasts as long as its sleep).
 # Needs: orca, speech-dispatcher, speech-dispatcher-espeak-ng, espeak-ng, at-spi2-core, dbus-x11,
 # xvfb, openbox, xdotool (scripts/deps.sh). WTD_ORCA_LOG=FILE keeps Orca's whole debug log there.
 set -uo pipefail
@@ -132,6 +133,8 @@ for step in "$@"; do
         continue
         ;;
     up) xdotool mouseup 1 ;;
+    keydown:*) xdotool keydown "${step#keydown:}"; continue ;;
+    keyup:*) xdotool keyup "${step#keyup:}" ;;
     mark:*) mark "${step#mark:}"; continue ;;
     click:*)
         xy=${step#click:}

@@ -508,8 +508,21 @@ void TrackBar::keyPressEvent(QKeyEvent *event)
     }
     if (m_dragging)
         return;
+    // A held key repeats its presses: the moves are announced paced, as a held spinner's.
+    if (event->isAutoRepeat() && !m_keyHeld) {
+        m_keyHeld = true;
+        setRepeating(true);
+    }
     if (stepByKey(*key))
         m_keyMoved = true;
+}
+
+void TrackBar::endKeyHold()
+{
+    if (!m_keyHeld)
+        return;
+    m_keyHeld = false;
+    setRepeating(false);
 }
 
 // A key's step: its result reported, then stored. Returns whether it was stored.
@@ -538,7 +551,10 @@ void TrackBar::keyReleaseEvent(QKeyEvent *event)
     }
     // A held key sends repeated presses, each with a release flagged as auto-repeat; only the real
     // release ends the move.
-    if (event->isAutoRepeat() || !m_keyMoved)
+    if (event->isAutoRepeat())
+        return;
+    endKeyHold();
+    if (!m_keyMoved)
         return;
     m_keyMoved = false;
     Q_EMIT positionChanged(m_position);
@@ -585,6 +601,7 @@ void TrackBar::focusInEvent(QFocusEvent *event)
 void TrackBar::focusOutEvent(QFocusEvent *event)
 {
     // The key's release goes to the new focus widget, so the stored move is reported here.
+    endKeyHold();
     if (m_keyMoved) {
         m_keyMoved = false;
         Q_EMIT positionChanged(m_position);

@@ -125,6 +125,8 @@ private:
     void announcePosition();
     void sayPosition();
     void sayKeptPosition();
+    // The release of a held key (or the focus lost before it): its last move is said.
+    void endKeyHold();
 
     trackbar::Range m_range;
     double m_position = 0;
@@ -142,6 +144,7 @@ private:
 
     bool m_dragging = false;
     bool m_keyMoved = false; // a key stored a result not yet reported by positionChanged
+    bool m_keyHeld = false;  // a key repeats its presses: its moves are announced paced
     int m_wheelDelta = 0;    // wheel turn not yet making a notch, in eighths of a degree
     mutable int m_labelWidth = -1;
 };

@@ -6,6 +6,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QRadioButton>
 #include <QTest>
@@ -124,6 +125,9 @@ void tst_AccessibilityEvents::sliderAnnouncesChanges_data()
 
     QTest::newRow("key up") << "keyUp" << QList<double> {15};
     QTest::newRow("key end then home") << "keyEndHome" << QList<double> {100, 0};
+    // Held, a key repeats its presses: the first is said, the rest within 1.5 s wait for the
+    // release, which says where it stopped.
+    QTest::newRow("key held") << "keyHeld" << QList<double> {15, 40};
     QTest::newRow("spinner up") << "spinner" << QList<double> {11};
     QTest::newRow("click above the thumb") << "click" << QList<double> {15};
     QTest::newRow("drag to the top") << "drag" << QList<double> {100};
@@ -143,6 +147,15 @@ void tst_AccessibilityEvents::sliderAnnouncesChanges()
     s_events.clear();
     if (how == QLatin1String("keyUp")) {
         QTest::keyClick(bar, Qt::Key_Up);
+    } else if (how == QLatin1String("keyHeld")) {
+        QTest::sendKeyEvent(QTest::Press, bar, Qt::Key_Up, QString(), Qt::NoModifier);
+        for (int i = 0; i < 5; ++i) {
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Up, Qt::NoModifier, QString(), true);
+            QCoreApplication::sendEvent(bar, &release);
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier, QString(), true);
+            QCoreApplication::sendEvent(bar, &press);
+        }
+        QTest::sendKeyEvent(QTest::Release, bar, Qt::Key_Up, QString(), Qt::NoModifier);
     } else if (how == QLatin1String("keyEndHome")) {
         QTest::keyClick(bar, Qt::Key_End);
         QTest::keyClick(bar, Qt::Key_Home);
