@@ -1,8 +1,11 @@
 #include "app/WindowSystem.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QMutex>
+#include <QScreen>
 #include <QStringList>
+#include <QWindow>
 
 #include <cstdio>
 #include <cstdlib>
@@ -37,6 +40,17 @@ QString firstQuoted(const QString &text)
     const qsizetype open = text.indexOf(u'"');
     const qsizetype close = open < 0 ? -1 : text.indexOf(u'"', open + 1);
     return close < 0 ? QString() : text.mid(open + 1, close - open - 1);
+}
+
+// The line that refuses the window: why, then how to run without it.
+QString refusalLine(const QString &reason)
+{
+    // A script that starts the program (./run) names itself, so that the hint is a whole command.
+    const QString script = qEnvironmentVariable("WTD_START_COMMAND");
+    return QStringLiteral("WattsToDecibels: %1; to run without one, use --print for the levels "
+                          "as text, or start the window under xvfb-run%2")
+        .arg(reason,
+             script.isEmpty() ? QString() : QStringLiteral(" (xvfb-run -a %1)").arg(script));
 }
 
 // Why the start failed, from Qt's messages: the display the X plugin could not open, a platform
@@ -84,12 +98,7 @@ QString failureLine(const QString &fatalText)
     if (reasons.isEmpty())
         reasons += QStringLiteral("cannot open a window: %1")
                        .arg(fatalText.section(u'\n', 0, 0).trimmed());
-    // A script that starts the program (./run) names itself, so that the hint is a whole command.
-    const QString script = qEnvironmentVariable("WTD_START_COMMAND");
-    return QStringLiteral("WattsToDecibels: %1; to run without one, use --print for the levels "
-                          "as text, or start the window under xvfb-run%2")
-        .arg(reasons.join(QStringLiteral(", ")),
-             script.isEmpty() ? QString() : QStringLiteral(" (xvfb-run -a %1)").arg(script));
+    return refusalLine(reasons.join(QStringLiteral(", ")));
 }
 
 void holdMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
@@ -106,12 +115,41 @@ void holdMessage(QtMsgType type, const QMessageLogContext &context, const QStrin
     held.push_back({type, context.file, context.line, context.function, context.category, text});
 }
 
+// Whether Qt can paint a window on the primary screen. Qt's X backing store paints only on
+// visuals it has an image format for (15-, 16-, 24- and 30-bit true color, 8-bit gray scale); on
+// any other (an 8-bit color map among them) it holds a null image: the window stays black, and
+// a widget that paints through it anyway can crash. A window that is never shown tells.
+bool canPaintWindows()
+{
+    QWindow probe;
+    probe.setSurfaceType(QSurface::RasterSurface);
+    QBackingStore store(&probe);
+    store.resize(QSize(1, 1));
+    QPaintDevice *device = store.paintDevice();
+    return device && device->paintEngine();
+}
+
 } // namespace
 
 std::unique_ptr<QApplication> createApplication(int &argc, char **argv)
 {
     previousHandler = qInstallMessageHandler(holdMessage);
     auto app = std::make_unique<QApplication>(argc, argv);
+    // Other window systems hand Qt memory of a format it chooses itself.
+    if (QGuiApplication::platformName() == QLatin1String("xcb") && !canPaintWindows()) {
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        const QString display = qEnvironmentVariable("DISPLAY");
+        const QString where = QStringLiteral("the %1-bit screen").arg(screen ? screen->depth() : 0)
+            + (display.isEmpty() ? QString() : QStringLiteral(" of display \"%1\"").arg(display));
+        const QByteArray line =
+            refusalLine(
+                QStringLiteral("cannot paint on %1 (it needs 15-bit color or more)").arg(where))
+                .toLocal8Bit()
+            + '\n';
+        std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
     qInstallMessageHandler(previousHandler);
 
     std::vector<HeldMessage> messages;

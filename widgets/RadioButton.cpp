@@ -35,7 +35,12 @@ void RadioButton::paintEvent(QPaintEvent *)
 
     QStyleOptionButton label = option;
     label.rect = style()->subElementRect(QStyle::SE_RadioButtonContents, &option, this);
+    // The caption is a number with its unit ("100 W"): it reads so in a right-to-left layout
+    // too, where the button is mirrored (its caption aligned by the option's direction).
+    p.save();
+    p.setLayoutDirection(Qt::LeftToRight);
     p.drawControl(QStyle::CE_RadioButtonLabel, label);
+    p.restore();
     if (option.state & QStyle::State_HasFocus) {
         QStyleOptionFocusRect focus;
         focus.QStyleOption::operator=(option);

@@ -395,6 +395,8 @@ void TrackBar::paintEvent(QPaintEvent *event)
     const qreal baselineShift = fm.capHeight() / 2.0;
     p.setPen(QPen(tickColor, 1));
     p.setFont(font());
+    // A label reads "100 W" in a right-to-left layout too, as the meters and value labels do.
+    p.setLayoutDirection(Qt::LeftToRight);
     for (int k = 0; k <= n; ++k) {
         const int y = l.bottom - int(std::lround(double(k) * length / n));
         if (m_tickMarkSize > 0)
