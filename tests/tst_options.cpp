@@ -108,6 +108,8 @@ private Q_SLOTS:
     void documentsStateTheDefaults();
     void reading_data();
     void reading();
+    void rangesInTheOrderGiven_data();
+    void rangesInTheOrderGiven();
 };
 
 void tst_Options::initTestCase()
@@ -266,6 +268,22 @@ void tst_Options::reading_data()
     QTest::newRow("short name twice") << QStringList {"-h", "--help"} << A::Error << start << false
                                       << "WattsToDecibels: --help is given more than once; give "
                                          "it once";
+    // The reverse question opens the window at the power found (10^1 x 2^2 W, 10^2 x 4^2 / 2),
+    // in the range that holds it; the 2.83 V rating at 8 ohms as the sensitivity at 1 W.
+    QTest::newRow("target opens at the power found")
+        << QStringList {"--target-spl", "100"} << A::OpenWindow << QList<double> {40, 90, 2}
+        << false << QString();
+    QTest::newRow("target above 100 W opens the 1 kW range")
+        << QStringList {"--distance", "4", "--speakers", "2", "--target-spl", "110"}
+        << A::OpenWindow << QList<double> {800, 90, 4} << true << QString();
+    QTest::newRow("2.83 V rating into the window")
+        << QStringList {"--sensitivity-2v83", "90.0048288405664", "--impedance", "8"}
+        << A::OpenWindow << QList<double> {10, 90, 2} << false << QString();
+    QTest::newRow("a range leaves its first value")
+        << QStringList {"--distance", "3:5:1", "--print", "csv"} << A::Print
+        << QList<double> {10, 90, 3} << false << QString();
+    QTest::newRow("help before a range's refusal")
+        << QStringList {"--distance", "5:3:1", "--help"} << A::Help << start << false << QString();
 }
 
 void tst_Options::reading()
@@ -286,6 +304,38 @@ void tst_Options::reading()
         QCOMPARE(c.options.values[std::size_t(col.input)], values[qsizetype(col.input)]);
     QCOMPARE(c.options.powerRange, isRange1000 ? PowerRange::W1000 : PowerRange::W100);
     QCOMPARE(c.options.print.has_value(), action == CommandLine::Action::Print);
+}
+
+// The ranges in the order the options were given, whatever the order --help lists them in.
+void tst_Options::rangesInTheOrderGiven_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QList<int>>("order"); // Quantity values
+    const int power = int(Quantity::Power), distance = int(Quantity::Distance),
+              speakers = int(Quantity::Speakers);
+    QTest::newRow("distance, then power")
+        << QStringList {"--distance", "1:2:1", "--power", "1:2:1"} << QList<int> {distance, power};
+    QTest::newRow("power, then distance")
+        << QStringList {"--power=1:2:1", "-distance", "1:2:1"} << QList<int> {power, distance};
+    QTest::newRow("single values are no ranges")
+        << QStringList {"--speakers", "2:6:2", "--power", "1", "--distance", "1:2:1"}
+        << QList<int> {speakers, distance};
+}
+
+void tst_Options::rangesInTheOrderGiven()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QList<int>, order);
+    const CommandLine c =
+        parseCommandLine(QStringList {QStringLiteral("WattsToDecibels"), QStringLiteral("--print"),
+                                      QStringLiteral("csv")}
+                             + args,
+                         QLocale::c());
+    QCOMPARE(c.action, CommandLine::Action::Print);
+    QList<int> got;
+    for (Quantity q : c.options.question.ranges)
+        got += int(q);
+    QCOMPARE(got, order);
 }
 
 QTEST_APPLESS_MAIN(tst_Options)
