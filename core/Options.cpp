@@ -343,8 +343,8 @@ CommandLine failure(const QString &line)
 {
     CommandLine c;
     c.action = CommandLine::Action::Error;
-    c.error = kProgram + QStringLiteral(": ") + line + QStringLiteral("\nTry '") + kProgram
-        + QStringLiteral(" --help'.");
+    c.error = kProgram + QStringLiteral(": ") + escapedControls(line) + QStringLiteral("\nTry '")
+        + kProgram + QStringLiteral(" --help'.");
     return c;
 }
 
@@ -397,6 +397,67 @@ QString typedOption(const QStringList &arguments, const QString &name)
             return typed;
     }
     return QStringLiteral("--") + name;
+}
+
+// The option a name without dashes names ("power", "h"), if any.
+std::optional<Option> optionNamed(QStringView name)
+{
+    for (const CommandLineOption &s : commandLineOptions()) {
+        if (name == s.name || (!s.shortName.isEmpty() && name == s.shortName))
+            return s.option;
+    }
+    return std::nullopt;
+}
+
+// How each option was typed ("-power", "--power", "-h"), once per occurrence, read from the
+// arguments as QCommandLineParser reads them (a value apart from its option is the next
+// argument); and the first option whose value is missing because the argument after it is itself
+// an option ("--power --print json"). A negative number is a value, not an option.
+struct TypedOptions
+{
+    std::array<QStringList, kOptionCount> typed;
+    std::optional<Option> missingValue;
+    QString missingTyped;
+
+    // The option as typed: its first occurrence, or `occurrence`; "--name" when not given.
+    QString operator()(Option option, qsizetype occurrence = 0) const
+    {
+        return typed[std::size_t(option)].value(
+            occurrence, QStringLiteral("--") + commandLineOption(option).name);
+    }
+};
+
+TypedOptions typedOptions(const QStringList &arguments)
+{
+    TypedOptions t;
+    const auto named = [](const QString &a) -> std::optional<std::pair<Option, QString>> {
+        if (a.size() < 2 || !a.startsWith(u'-') || a == QLatin1String("--"))
+            return std::nullopt;
+        const qsizetype dashes = a.startsWith(QLatin1String("--")) ? 2 : 1;
+        const QString name = a.mid(dashes).section(u'=', 0, 0);
+        if (const std::optional<Option> o = optionNamed(name))
+            return std::pair {*o, a.left(dashes) + name};
+        return std::nullopt;
+    };
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &a = arguments[i];
+        if (a == QLatin1String("--"))
+            break;
+        const auto option = named(a);
+        if (!option)
+            continue;
+        t.typed[std::size_t(option->first)] += option->second;
+        const bool takesValue = !commandLineOption(option->first).valueName.isEmpty();
+        if (!takesValue || a.contains(u'='))
+            continue;
+        if (i + 1 < arguments.size() && named(arguments[i + 1])) {
+            t.missingValue = option->first;
+            t.missingTyped = option->second;
+            return t;
+        }
+        ++i; // its value
+    }
+    return t;
 }
 
 // A value that the user's locale reads as a grouped number, and our point/comma reading as
@@ -455,12 +516,12 @@ bool isAccepted(Option option, double v, PowerRange range)
 }
 
 // Reads `text`, the value given to `option`, into `o`; gives the error's line when it is refused.
-std::optional<QString> readValue(Option option, const QString &text, StartOptions &o,
-                                 const QLocale &locale)
+std::optional<QString> readValue(Option option, const QString &typed, const QString &text,
+                                 StartOptions &o, const QLocale &locale)
 {
     const CommandLineOption &s = commandLineOption(option);
     const auto refused = [&](const QString &why) {
-        return QStringLiteral("--%1 '%2' is not accepted; %3").arg(s.name, text, why);
+        return QStringLiteral("%1 '%2' is not accepted; %3").arg(typed, text, why);
     };
     switch (row(option).value) {
     case ValueKind::None:
@@ -529,20 +590,15 @@ struct GivenOptions
 {
     std::array<bool, kOptionCount> isSet {};
     std::array<QString, kOptionCount> text;
+    TypedOptions typed;
 
     bool contains(Option option) const { return isSet[std::size_t(option)]; }
-    // "--power '1:100:1'": an option with its value as given.
+    // "-power '1:100:1'": an option as typed, with its value.
     QString operator()(Option option) const
     {
-        return QStringLiteral("--%1 '%2'")
-            .arg(commandLineOption(option).name, text[std::size_t(option)]);
+        return QStringLiteral("%1 '%2'").arg(typed(option), text[std::size_t(option)]);
     }
 };
-
-QString name(Option option)
-{
-    return QStringLiteral("--") + commandLineOption(option).name;
-}
 
 // "--print text, json, jsonl or csv": the formats that write rows (all but RTF), or those that
 // write every figure of one state (neither text nor RTF: their log has one speaker and no
@@ -565,6 +621,8 @@ std::optional<QString> checkQuestion(StartOptions &o, const GivenOptions &given,
 {
     Question &q = o.question;
     const auto isGiven = [&](Option option) { return given.contains(option); };
+    // An option as typed where it is given, else its long name.
+    const auto name = [&](Option option) { return given.typed(option); };
     if (isGiven(Option::Power) && isGiven(Option::TargetSpl)) {
         return QStringLiteral("%1 and %2 are two questions; give one of them")
             .arg(name(Option::Power), name(Option::TargetSpl));
@@ -700,6 +758,20 @@ QString helpEntry(const QString &option, const QString &words)
 
 } // namespace
 
+QString escapedControls(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || (u >= 0x7f && u <= 0x9f))
+            out += QStringLiteral("\\x%1").arg(int(u), 2, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
+}
+
 const std::array<CommandLineOption, kOptionCount> &commandLineOptions()
 {
     static const std::array<CommandLineOption, kOptionCount> resolved = [] {
@@ -727,6 +799,13 @@ CommandLine parseCommandLine(const QStringList &arguments, const QLocale &locale
     }
 
     const QStringList ours = withoutQtOptions(arguments);
+    const TypedOptions typed = typedOptions(ours);
+    const auto needsValue = [&locale](const QString &option, const QString &name) {
+        return failure(QStringLiteral("%1 needs a value; ").arg(option)
+                       + whatOptionAccepts(name, locale));
+    };
+    if (typed.missingValue)
+        return needsValue(typed.missingTyped, commandLineOption(*typed.missingValue).name);
     if (!parser.parse(ours)) {
         const QStringList unknown = parser.unknownOptionNames();
         if (!unknown.isEmpty()) {
@@ -742,10 +821,8 @@ CommandLine parseCommandLine(const QStringList &arguments, const QLocale &locale
         if (!m.hasMatch())
             return failure(parser.errorText() + QStringLiteral("; ") + optionsSummary());
         const QString name = m.captured(4);
-        if (m.captured(1) == QLatin1String("Missing")) {
-            return failure(QStringLiteral("missing value after '%1'; ").arg(m.captured(2))
-                           + whatOptionAccepts(name, locale));
-        }
+        if (m.captured(1) == QLatin1String("Missing"))
+            return needsValue(m.captured(2), name);
         return failure(
             QStringLiteral("'%1' takes no value; give it alone").arg(m.captured(3) + name));
     }
@@ -760,13 +837,14 @@ CommandLine parseCommandLine(const QStringList &arguments, const QLocale &locale
         for (const QString &name : options[std::size_t(option)].names())
             count += given.count(name);
         if (count > 1) {
-            return failure(QStringLiteral("--%1 is given more than once; give it once")
-                               .arg(commandLineOption(option).name));
+            return failure(
+                QStringLiteral("%1 is given more than once; give it once").arg(typed(option, 1)));
         }
     }
 
     CommandLine c;
     GivenOptions givenOptions;
+    givenOptions.typed = typed;
     for (Option option : kReadOrder) {
         const QCommandLineOption &o = options[std::size_t(option)];
         if (!parser.isSet(o))
@@ -774,7 +852,7 @@ CommandLine parseCommandLine(const QStringList &arguments, const QLocale &locale
         givenOptions.isSet[std::size_t(option)] = true;
         givenOptions.text[std::size_t(option)] = parser.value(o);
         if (const std::optional<QString> refused =
-                readValue(option, parser.value(o), c.options, locale))
+                readValue(option, typed(option), parser.value(o), c.options, locale))
             return failure(*refused);
         const CommandLineOption &s = commandLineOption(option);
         if (s.action != CommandLine::Action::OpenWindow) {
@@ -847,12 +925,16 @@ QString commandLineHelp()
               "Options:\n"
               "%2"
               "\n"
-              "Numbers are read and written in the user's locale (LC_ALL, LC_NUMERIC, LANG), "
-              "with\n"
-              "its decimal separator; where that is a point or a comma, the other of the two is\n"
-              "taken for it as well (12.5 and 12,5). A group separator is refused, also where\n"
-              "that swap would read the number as a decimal (1,000 under en_US: give 1000). A\n"
-              "bad option or value ends the program with status 2.\n"
+              "Numbers are read in the user's locale (LC_ALL, LC_NUMERIC, LANG) as the value\n"
+              "dialogs read them, but for one case. Both take the locale's decimal separator\n"
+              "and, where that is a point or a comma, the other of the two once in its place\n"
+              "(12.5 and 12,5), blanks around, a sign and an exponent (1e2); neither takes nan,\n"
+              "inf or a group separator. The case: a number that the locale would read as\n"
+              "grouped is refused here (1,000 under en_US: give 1000), where a dialog reads it\n"
+              "with the other separator as a decimal point (1,000 is 1 there). A number that\n"
+              "starts with 0 is never a grouped one (0,005 is 0.005 under en_US, in both).\n"
+              "Numbers are written in the locale. A bad option or value ends the program with\n"
+              "status 2; control characters in what it quotes are written as \\xHH.\n"
               "\n"
               "Any number may be a range FROM:TO:STEP, the values FROM, FROM+STEP, ... up to TO\n"
               "(1:10:0.5). With --print text, json, jsonl or csv the program then prints a row\n"
@@ -879,7 +961,8 @@ QString commandLineHelp()
               "      separator ','; set key autotitle columnhead; \\\n"
               "      plot '/dev/stdin' using 1:5 with lines title 'dB SPL at 2 m'\"\n"
               "\n"
-              "Report bugs to: maintainers@wattstodecibels.org\n")
+              "To report a bug, see the README that comes with the source: the project has no\n"
+              "public address.\n")
               .arg(alone.join(QStringLiteral(" | ")), entries);
 }
 

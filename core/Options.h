@@ -81,6 +81,10 @@ const std::array<CommandLineOption, kOptionCount> &commandLineOptions();
 // pass unread. Needs no application object.
 CommandLine parseCommandLine(const QStringList &arguments, const QLocale &locale = QLocale());
 
+// `text` with each control character (below U+0020, DEL and U+0080 to U+009F) written as \xHH:
+// what the user typed, quoted in a message, cannot move the terminal's cursor or colour it.
+QString escapedControls(QStringView text);
+
 // The text of --help.
 QString commandLineHelp();
 

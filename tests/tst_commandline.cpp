@@ -262,7 +262,10 @@ void tst_CommandLine::help()
     QCOMPARE(r.status, 0);
     QCOMPARE(r.err, QByteArray());
     QVERIFY(r.out.startsWith("Usage: WattsToDecibels [--power W]"));
-    QVERIFY(r.out.endsWith("\nReport bugs to: maintainers@wattstodecibels.org\n"));
+    // The project has no public address: the help names none.
+    QVERIFY(r.out.endsWith("\nTo report a bug, see the README that comes with the source: the "
+                           "project has no\npublic address.\n"));
+    QVERIFY(!r.out.contains('@'));
     for (const char *option :
          {"--sensitivity DB", "--distance M", "--range 100|1000", "--target-spl DB",
           "--headroom DB", "--speakers N", "--sensitivity-2v83 DB", "--impedance OHMS",
@@ -319,9 +322,49 @@ void tst_CommandLine::refused_data()
         "--sensitivity 'inf' is not accepted; give a number from 80 to 110 dB\n");
     row("empty", kPoint, {"--power="}, "--power '' is not accepted; " + power100);
     row("missing value", kPoint, {"--print", "json", "--power"},
-        "missing value after '--power'; " + power100);
+        "--power needs a value; " + power100);
     row("missing value, one dash", kPoint, {"-distance"},
-        "missing value after '-distance'; give a number from 0.01 to 100 m\n");
+        "-distance needs a value; give a number from 0.01 to 100 m\n");
+    // An option where the value should be: the option lacks its value, the option after it is
+    // not the value.
+    row("option instead of the value", kPoint, {"--power", "--print", "json"},
+        "--power needs a value; " + power100);
+    row("short option instead of the value", kPoint, {"-print", "-h"},
+        "-print needs a value; give text, rtf, json, jsonl or csv\n");
+    row("one-dash option instead of the value", kPoint, {"--target-spl", "-distance", "3"},
+        "--target-spl needs a value; give a level in dB SPL\n");
+    // A negative number is a value.
+    row("negative number is the value", kPoint, {"--distance", "-1"},
+        "--distance '-1' is not accepted; give a number from 0.01 to 100 m\n");
+    row("negative range is the value", kPoint, {"--headroom", "-6:0:3", "--print", "csv"},
+        "--headroom '-6:0:3' is not accepted; give a number of dB, 0 or more\n");
+    // Named as typed.
+    row("one dash, as typed", kPoint, {"-power", "150"},
+        "-power '150' is not accepted; " + power100);
+    row("one dash with =, as typed", kPoint, {"-distance=0"},
+        "-distance '0' is not accepted; give a number from 0.01 to 100 m\n");
+    row("twice, the second as typed", kPoint, {"--power", "1", "-power", "2"},
+        "-power is given more than once; give it once\n");
+    row("two questions, as typed", kPoint, {"-power", "5", "-target-spl", "90"},
+        "-power and -target-spl are two questions; give one of them\n");
+    row("range in the window, as typed", kPoint, {"-distance", "1:3:1"},
+        "-distance '1:3:1' is a range, and the window shows one state; give --print text, json, "
+        "jsonl or csv for a table\n");
+    // Control characters in what is quoted: C0, DEL and C1 as \xHH, the rest as typed.
+    row("escape sequence in a value", kPoint, {"--power", "\x1b[31m42"},
+        "--power '\\x1b[31m42' is not accepted; " + power100);
+    row("DEL, C1 and tab in a value", kPoint,
+        {"--power",
+         QString::fromUtf8("4\x7f"
+                           "2\u009b\u0085\t")},
+        "--power '4\\x7f2\\x9b\\x85\\x09' is not accepted; " + power100);
+    row("line end in an unknown option", kPoint, {"--po\nwer"},
+        "unknown option '--po\\x0awer'; " + options);
+    row("escape in an argument", kPoint, {"\x1b]0;title\x07"},
+        "unexpected argument '\\x1b]0;title\\x07'; " + options);
+    row("letters beyond Latin-1 stay", kPoint, {"--distance", QString::fromUtf8("\u00e9\u4e2d")},
+        "--distance '" + QString::fromUtf8("\u00e9\u4e2d").toUtf8()
+            + "' is not accepted; give a number from 0.01 to 100 m\n");
     row("value to a flag", kPoint, {"--version=2"}, "'--version' takes no value; give it alone\n");
     row("bad range", kPoint, {"--range", "500"},
         "--range '500' is not accepted; give 100 or 1000\n");
