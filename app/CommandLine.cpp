@@ -50,11 +50,21 @@ int runWithoutWindow(int &argc, char **argv, const CommandLine &commandLine)
     case CommandLine::Action::Version:
         out = commandLineVersion().toUtf8();
         break;
-    case CommandLine::Action::Print:
+    case CommandLine::Action::Print: {
         if (!commandLine.options.print)
             return 2;
-        out = printedLevels(levelsFor(commandLine.options.values), *commandLine.options.print);
-        break;
+        // Written as the rows are computed: a table of millions of rows is never held.
+        const bool written = printQuestion(commandLine.options.question, *commandLine.options.print,
+                                           [](const char *data, std::size_t size) {
+                                               return std::fwrite(data, 1, size, stdout) == size;
+                                           });
+        if (!written || std::fflush(stdout) != 0) {
+            writeAll(stderr,
+                     (program + QStringLiteral(": cannot write to standard output\n")).toUtf8());
+            return 1;
+        }
+        return 0;
+    }
     case CommandLine::Action::OpenWindow:
         return 2;
     }

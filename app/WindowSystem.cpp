@@ -1,5 +1,7 @@
 #include "app/WindowSystem.h"
 
+#include "core/Options.h"
+
 #include <QApplication>
 #include <QBackingStore>
 #include <QMutex>
@@ -107,7 +109,8 @@ void holdMessage(QtMsgType type, const QMessageLogContext &context, const QStrin
     if (type == QtFatalMsg) {
         // Qt's only fatal message while the application object is built is the failed platform;
         // Qt would abort after it. One line, then status 1.
-        const QByteArray line = failureLine(text).toLocal8Bit() + '\n';
+        // The display's or the platform's name as given, its control characters escaped.
+        const QByteArray line = escapedControls(failureLine(text)).toLocal8Bit() + '\n';
         std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
         std::fflush(stderr);
         std::_Exit(1);

@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <limits>
+#include <variant>
 #include <vector>
 
 namespace wtd {
@@ -19,7 +21,8 @@ const QString kProgram = QStringLiteral("WattsToDecibels");
 // How an option's value is read.
 enum class ValueKind {
     None,        // no value
-    Number,      // a number for an input, in its range
+    Number,      // a number for an input, in its range, or a range of them
+    Figure,      // a number for another quantity, as kFigures accepts it, or a range of them
     PowerRange,  // one of the power ranges, named by its maximum in watts
     PrintFormat, // one of the print formats, by name
 };
@@ -29,8 +32,9 @@ struct OptionRow
     Option option;
     ValueKind value;
     CommandLine::Action action; // the run it asks for; OpenWindow: it sets a start value
-    // ValueKind::Number: the input whose column gives the name, the value's name and the help.
-    Input input;
+    // ValueKind::Number and Figure: the quantity it gives. Number: the input whose column gives
+    // the name, the value's name and the help.
+    Quantity quantity;
     // Otherwise: the name without dashes, a one-letter name or none, the value's name (empty: the
     // accepted words joined by '|'), and the help's words (before the list of accepted words).
     QStringView name;
@@ -41,7 +45,54 @@ struct OptionRow
 
 constexpr OptionRow inputOption(Option option, Input input)
 {
-    return {option, ValueKind::Number, CommandLine::Action::OpenWindow, input, {}, {}, {}, {}};
+    return {option,
+            ValueKind::Number,
+            CommandLine::Action::OpenWindow,
+            Quantity(std::size_t(input)),
+            {},
+            {},
+            {},
+            {}};
+}
+
+constexpr OptionRow figureOption(Option option, Quantity quantity, QStringView name,
+                                 QStringView valueName, QStringView help)
+{
+    return {
+        option, ValueKind::Figure, CommandLine::Action::OpenWindow, quantity, name, {}, valueName,
+        help};
+}
+
+// What a figure's option accepts: any finite number above (or from) its minimum, a whole number
+// where `isWhole`; the words that say so in the messages.
+struct FigureRule
+{
+    Quantity quantity;
+    double minimum;
+    bool isMinimumAccepted;
+    bool isWhole;
+    QStringView accepts;
+};
+
+constexpr double kAnyNumber = -std::numeric_limits<double>::infinity();
+
+// clang-format off
+constexpr FigureRule kFigures[] = {
+    {Quantity::TargetSpl, kAnyNumber, true, false, u"give a level in dB SPL"},
+    {Quantity::Headroom, 0, true, false, u"give a number of dB, 0 or more"},
+    {Quantity::Speakers, 1, true, true, u"give a whole number, 1 or more"},
+    {Quantity::Sensitivity2v83, kAnyNumber, true, false, u"give a level in dB SPL"},
+    {Quantity::Impedance, 0, false, false, u"give a number of ohms above 0"},
+};
+// clang-format on
+
+const FigureRule &figureRule(Quantity q)
+{
+    for (const FigureRule &r : kFigures) {
+        if (r.quantity == q)
+            return r;
+    }
+    return kFigures[0];
 }
 
 using Action = CommandLine::Action;
@@ -53,6 +104,21 @@ constexpr std::array<OptionRow, kOptionCount> kOptions {{
     inputOption(Option::Distance, Input::Distance),
     {Option::Range, ValueKind::PowerRange, Action::OpenWindow, {},
      u"range", {}, {}, u"power range in watts"},
+    figureOption(Option::TargetSpl, Quantity::TargetSpl, u"target-spl", u"DB",
+                 u"instead of --power: the level wanted at the distance, in dB SPL, all speakers "
+                 u"together; gives the power each speaker needs"),
+    figureOption(Option::Headroom, Quantity::Headroom, u"headroom", u"DB",
+                 u"dB kept above the level for the peaks (crest factor): the power is that of "
+                 u"the peaks, the average power is the power less the headroom (default 0)"),
+    figureOption(Option::Speakers, Quantity::Speakers, u"speakers", u"N",
+                 u"identical speakers, each with the power, at the distance, summed as "
+                 u"incoherent sources, +10 log10 N dB (default 1)"),
+    figureOption(Option::Sensitivity2v83, Quantity::Sensitivity2v83, u"sensitivity-2v83",
+                 u"DB",
+                 u"instead of --sensitivity, where the datasheet rates the sensitivity at 2.83 V "
+                 u"and 1 m rather than at 1 W and 1 m: dB SPL at 2.83 V, with --impedance"),
+    figureOption(Option::Impedance, Quantity::Impedance, u"impedance", u"OHMS",
+                 u"the speaker's nominal impedance in ohms, that of its 2.83 V rating"),
     {Option::Print, ValueKind::PrintFormat, Action::Print, {},
      u"print", {}, u"FORMAT",
      u"write the results to standard output instead of opening the window"},
@@ -66,8 +132,9 @@ constexpr std::array<OptionRow, kOptionCount> kOptions {{
 // The order the options are read and checked in: help and version first, as they need no value;
 // the range before the inputs, as it sets the power's; the output last.
 constexpr std::array<Option, kOptionCount> kReadOrder {
-    Option::Help,        Option::Version,  Option::Range, Option::Power,
-    Option::Sensitivity, Option::Distance, Option::Print};
+    Option::Help,        Option::Version,         Option::Range,     Option::Power,
+    Option::Sensitivity, Option::Distance,        Option::TargetSpl, Option::Headroom,
+    Option::Speakers,    Option::Sensitivity2v83, Option::Impedance, Option::Print};
 
 // One row per Option, in its order (a missing row would be zero-filled); the inputs' options
 // first, one per input in the inputs' order; each option read once.
@@ -79,7 +146,7 @@ constexpr bool rowsComplete()
         if (row.option != Option(i))
             return false;
         if (row.value == ValueKind::Number) {
-            if (i != numbers || row.input != Input(i))
+            if (i != numbers || row.quantity != Quantity(i))
                 return false;
             ++numbers;
         } else if (row.name.empty()) {
@@ -89,6 +156,21 @@ constexpr bool rowsComplete()
     return numbers == kInputCount;
 }
 static_assert(rowsComplete(), "one row per Option in its order, the inputs' options first");
+
+constexpr bool figuresHaveRules()
+{
+    for (const OptionRow &row : kOptions) {
+        if (row.value != ValueKind::Figure)
+            continue;
+        bool found = false;
+        for (const FigureRule &f : kFigures)
+            found = found || f.quantity == row.quantity;
+        if (!found)
+            return false;
+    }
+    return true;
+}
+static_assert(figuresHaveRules(), "every figure's option has its rule in kFigures");
 
 constexpr bool readOrderComplete()
 {
@@ -106,6 +188,21 @@ static_assert(readOrderComplete(), "kReadOrder names every Option once");
 const OptionRow &row(Option option)
 {
     return kOptions[std::size_t(option)];
+}
+
+Input inputOf(const OptionRow &row)
+{
+    return Input(std::size_t(row.quantity));
+}
+
+// The option that gives a quantity.
+Option optionFor(Quantity q)
+{
+    for (const OptionRow &r : kOptions) {
+        if ((r.value == ValueKind::Number || r.value == ValueKind::Figure) && r.quantity == q)
+            return r.option;
+    }
+    return Option::NOptions;
 }
 
 const CommandLineOption &commandLineOption(Option option)
@@ -168,9 +265,10 @@ CommandLineOption resolvedOption(const OptionRow &row)
                          row.action};
     switch (row.value) {
     case ValueKind::None:
+    case ValueKind::Figure:
         break;
     case ValueKind::Number: {
-        const InputColumn &c = inputColumn(row.input);
+        const InputColumn &c = inputColumn(inputOf(row));
         s.name = c.optionName.toString();
         s.valueName = c.optionValueName.toString();
         s.help = inputHelp(c);
@@ -229,7 +327,9 @@ QString accepted(Option option, PowerRange range, const QLocale &locale)
     case ValueKind::None:
         break;
     case ValueKind::Number:
-        return acceptedNumbers(row(option).input, range, locale);
+        return acceptedNumbers(inputOf(row(option)), range, locale);
+    case ValueKind::Figure:
+        return figureRule(row(option).quantity).accepts.toString();
     case ValueKind::PowerRange:
     case ValueKind::PrintFormat:
         return QStringLiteral("give ") + alternatives(commandLineOption(option).words);
@@ -243,8 +343,8 @@ CommandLine failure(const QString &line)
 {
     CommandLine c;
     c.action = CommandLine::Action::Error;
-    c.error = kProgram + QStringLiteral(": ") + line + QStringLiteral("\nTry '") + kProgram
-        + QStringLiteral(" --help'.");
+    c.error = kProgram + QStringLiteral(": ") + escapedControls(line) + QStringLiteral("\nTry '")
+        + kProgram + QStringLiteral(" --help'.");
     return c;
 }
 
@@ -299,6 +399,67 @@ QString typedOption(const QStringList &arguments, const QString &name)
     return QStringLiteral("--") + name;
 }
 
+// The option a name without dashes names ("power", "h"), if any.
+std::optional<Option> optionNamed(QStringView name)
+{
+    for (const CommandLineOption &s : commandLineOptions()) {
+        if (name == s.name || (!s.shortName.isEmpty() && name == s.shortName))
+            return s.option;
+    }
+    return std::nullopt;
+}
+
+// How each option was typed ("-power", "--power", "-h"), once per occurrence, read from the
+// arguments as QCommandLineParser reads them (a value apart from its option is the next
+// argument); and the first option whose value is missing because the argument after it is itself
+// an option ("--power --print json"). A negative number is a value, not an option.
+struct TypedOptions
+{
+    std::array<QStringList, kOptionCount> typed;
+    std::optional<Option> missingValue;
+    QString missingTyped;
+
+    // The option as typed: its first occurrence, or `occurrence`; "--name" when not given.
+    QString operator()(Option option, qsizetype occurrence = 0) const
+    {
+        return typed[std::size_t(option)].value(
+            occurrence, QStringLiteral("--") + commandLineOption(option).name);
+    }
+};
+
+TypedOptions typedOptions(const QStringList &arguments)
+{
+    TypedOptions t;
+    const auto named = [](const QString &a) -> std::optional<std::pair<Option, QString>> {
+        if (a.size() < 2 || !a.startsWith(u'-') || a == QLatin1String("--"))
+            return std::nullopt;
+        const qsizetype dashes = a.startsWith(QLatin1String("--")) ? 2 : 1;
+        const QString name = a.mid(dashes).section(u'=', 0, 0);
+        if (const std::optional<Option> o = optionNamed(name))
+            return std::pair {*o, a.left(dashes) + name};
+        return std::nullopt;
+    };
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &a = arguments[i];
+        if (a == QLatin1String("--"))
+            break;
+        const auto option = named(a);
+        if (!option)
+            continue;
+        t.typed[std::size_t(option->first)] += option->second;
+        const bool takesValue = !commandLineOption(option->first).valueName.isEmpty();
+        if (!takesValue || a.contains(u'='))
+            continue;
+        if (i + 1 < arguments.size() && named(arguments[i + 1])) {
+            t.missingValue = option->first;
+            t.missingTyped = option->second;
+            return t;
+        }
+        ++i; // its value
+    }
+    return t;
+}
+
 // A value that the user's locale reads as a grouped number, and our point/comma reading as
 // something else ("1,000" under en_US is 1000 there and 1 here): refusing it beats a silent 1 W.
 // Gives the locale's reading then. A number that starts with 0 is no grouped one, though QLocale
@@ -330,28 +491,80 @@ QString whatOptionAccepts(const QString &name, const QLocale &locale)
     return optionsSummary();
 }
 
+// Reads one number of an option's value: the error's reason when it is refused.
+std::variant<double, QString> readNumber(const QString &text, const QLocale &locale)
+{
+    const std::optional<double> v = readTypedNumber(text, locale);
+    if (const std::optional<double> grouped = groupedReading(text, v, locale)) {
+        return QStringLiteral("group separators are refused: for %1, give %1")
+            .arg(number(*grouped, locale));
+    }
+    if (!v)
+        return QString();
+    return *v + 0.0; // "-0" is 0: no "-0.0 W" in the log, no -0.0 in JSON
+}
+
+// Whether `v` is a value `option` takes, on the power range `range`.
+bool isAccepted(Option option, double v, PowerRange range)
+{
+    const OptionRow &r = row(option);
+    if (r.value == ValueKind::Number)
+        return inputRange(inputOf(r), range).contains(v);
+    const FigureRule &f = figureRule(r.quantity);
+    return std::isfinite(v) && (f.isMinimumAccepted ? v >= f.minimum : v > f.minimum)
+        && (!f.isWhole || v == std::floor(v));
+}
+
 // Reads `text`, the value given to `option`, into `o`; gives the error's line when it is refused.
-std::optional<QString> readValue(Option option, const QString &text, StartOptions &o,
-                                 const QLocale &locale)
+std::optional<QString> readValue(Option option, const QString &typed, const QString &text,
+                                 StartOptions &o, const QLocale &locale)
 {
     const CommandLineOption &s = commandLineOption(option);
     const auto refused = [&](const QString &why) {
-        return QStringLiteral("--%1 '%2' is not accepted; %3").arg(s.name, text, why);
+        return QStringLiteral("%1 '%2' is not accepted; %3").arg(typed, text, why);
     };
     switch (row(option).value) {
     case ValueKind::None:
         return std::nullopt;
-    case ValueKind::Number: {
-        const Input input = row(option).input;
-        const std::optional<double> v = readTypedNumber(text, locale);
-        if (const std::optional<double> grouped = groupedReading(text, v, locale)) {
-            return refused(QStringLiteral("group separators are refused: for %1, give %1")
-                               .arg(number(*grouped, locale)));
+    case ValueKind::Number:
+    case ValueKind::Figure: {
+        // One number, or FROM:TO:STEP.
+        const QStringList parts = text.split(u':');
+        if (parts.size() != 1 && parts.size() != 3) {
+            return refused(QStringLiteral("a range is FROM:TO:STEP; ")
+                           + accepted(option, o.powerRange, locale));
         }
-        if (!v || !inputRange(input, o.powerRange).contains(*v))
+        double numbers[3] = {};
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            const std::variant<double, QString> v = readNumber(parts[i], locale);
+            if (const QString *why = std::get_if<QString>(&v))
+                return refused(why->isEmpty() ? accepted(option, o.powerRange, locale) : *why);
+            numbers[i] = std::get<double>(v);
+        }
+        Span span = Span::single(numbers[0]);
+        if (parts.size() == 3) {
+            span = {numbers[0], numbers[1], numbers[2]};
+            if (!(span.step > 0))
+                return refused(QStringLiteral("give a range FROM:TO:STEP with a STEP above 0"));
+            if (span.from > span.to) {
+                return refused(QStringLiteral("give a range FROM:TO:STEP with FROM at most TO"));
+            }
+            if (span.count() > kMaxRows) {
+                return refused(
+                    QStringLiteral("it has more than %1 values; give a larger STEP").arg(kMaxRows));
+            }
+        }
+        // The values lie between the first and the last; a range of whole numbers steps by one.
+        const bool wholeStep = row(option).value != ValueKind::Figure
+            || !figureRule(row(option).quantity).isWhole || span.step == std::floor(span.step);
+        if (!isAccepted(option, span.from, o.powerRange)
+            || !isAccepted(option, span.last(), o.powerRange) || !wholeStep)
             return refused(accepted(option, o.powerRange, locale));
-        o.values[std::size_t(input)] =
-            *v + 0.0; // "-0" is 0: no "-0.0 W" in the log, no -0.0 in JSON
+        const Quantity q = row(option).quantity;
+        o.question.spans[std::size_t(q)] = span;
+        o.question.given[std::size_t(q)] = true;
+        if (row(option).value == ValueKind::Number)
+            o.values[std::size_t(q)] = span.from;
         return std::nullopt;
     }
     case ValueKind::PowerRange: {
@@ -372,6 +585,151 @@ std::optional<QString> readValue(Option option, const QString &text, StartOption
     return std::nullopt;
 }
 
+// The options given, with their values as typed, by Option.
+struct GivenOptions
+{
+    std::array<bool, kOptionCount> isSet {};
+    std::array<QString, kOptionCount> text;
+    TypedOptions typed;
+
+    bool contains(Option option) const { return isSet[std::size_t(option)]; }
+    // "-power '1:100:1'": an option as typed, with its value.
+    QString operator()(Option option) const
+    {
+        return QStringLiteral("%1 '%2'").arg(typed(option), text[std::size_t(option)]);
+    }
+};
+
+// "--print text, json, jsonl or csv": the formats that write rows (all but RTF), or those that
+// write every figure of one state (neither text nor RTF: their log has one speaker and no
+// average power).
+QString rowFormats(bool isTable)
+{
+    QStringList words;
+    for (const PrintFormatRow &f : printFormats()) {
+        if (f.format != PrintFormat::Rtf && (isTable || f.format != PrintFormat::Text))
+            words += f.name.toString();
+    }
+    return QStringLiteral("--print ") + alternatives(words);
+}
+
+// What the options ask for together, once each is read: a question that can be answered, a
+// table only where rows are printed, the window only where it can show it. Sets the window's
+// start values from the first row.
+std::optional<QString> checkQuestion(StartOptions &o, const GivenOptions &given,
+                                     const QLocale &locale)
+{
+    Question &q = o.question;
+    const auto isGiven = [&](Option option) { return given.contains(option); };
+    // An option as typed where it is given, else its long name.
+    const auto name = [&](Option option) { return given.typed(option); };
+    if (isGiven(Option::Power) && isGiven(Option::TargetSpl)) {
+        return QStringLiteral("%1 and %2 are two questions; give one of them")
+            .arg(name(Option::Power), name(Option::TargetSpl));
+    }
+    if (isGiven(Option::Sensitivity) && isGiven(Option::Sensitivity2v83)) {
+        return QStringLiteral("%1 (at 1 W) and %2 (at 2.83 V) are two ratings of the same "
+                              "sensitivity; give one of them")
+            .arg(name(Option::Sensitivity), name(Option::Sensitivity2v83));
+    }
+    if (isGiven(Option::Sensitivity2v83) && !isGiven(Option::Impedance)) {
+        return QStringLiteral("%1 needs %2, the impedance its 2.83 V rating is for")
+            .arg(name(Option::Sensitivity2v83), name(Option::Impedance));
+    }
+    if (isGiven(Option::Impedance) && !isGiven(Option::Sensitivity2v83)) {
+        return QStringLiteral("%1 is the impedance of a 2.83 V rating; give it with %2")
+            .arg(name(Option::Impedance), name(Option::Sensitivity2v83));
+    }
+
+    // Where the rows go.
+    const std::optional<PrintFormat> print = o.print;
+    if (q.isTable()) {
+        const Option first = optionFor(q.ranges.front());
+        if (!print || *print == PrintFormat::Rtf) {
+            return QStringLiteral("%1 is a range, and %2 shows one state; give %3 for a table")
+                .arg(given(first),
+                     print ? QStringLiteral("--print rtf") : QStringLiteral("the window"),
+                     rowFormats(true));
+        }
+        if (q.rowCount() > kMaxRows) {
+            QStringList ranges;
+            for (Quantity r : q.ranges)
+                ranges += given(optionFor(r));
+            return QStringLiteral("%1 give more than %2 rows; give fewer values")
+                .arg(alternatives(ranges).replace(QStringLiteral(" or "), QStringLiteral(" and ")))
+                .arg(kMaxRows);
+        }
+    }
+    // One state in the log, or in the window: one speaker, no headroom; the window finds the
+    // power for several speakers or a headroom with --target-spl.
+    if (!q.isTable() && (!print || *print == PrintFormat::Text || *print == PrintFormat::Rtf)) {
+        const QString where = print
+            ? QStringLiteral("--print ") + given.text[std::size_t(Option::Print)]
+            : QStringLiteral("the window");
+        const QString orTarget = print
+            ? QString()
+            : QStringLiteral(", or %1 for the power it needs").arg(name(Option::TargetSpl));
+        if (q.span(Quantity::Speakers).from != 1 && (print || !q.isReverse())) {
+            return QStringLiteral("%1 shows one speaker; give %2 for %3")
+                       .arg(where, rowFormats(false), given(Option::Speakers))
+                + orTarget;
+        }
+        if (q.span(Quantity::Headroom).from != 0 && (print || !q.isReverse())) {
+            return QStringLiteral("%1 has no average power; give %2 for %3")
+                       .arg(where, rowFormats(false), given(Option::Headroom))
+                + orTarget;
+        }
+    }
+
+    // Every row can be computed: the extremes of each figure are at the corners of the ranges.
+    const ValueRange sensitivities = inputRange(Input::Sensitivity);
+    for (const Quantities &corner : q.corners()) {
+        const Row r = computeRow(q, corner);
+        const double sensitivity = r.value(Quantity::Sensitivity);
+        if (q.isRated() && !sensitivities.contains(sensitivity)) {
+            return QStringLiteral("%1 is not accepted; at %2 and %3 ohms it is %4 dB at 1 W, "
+                                  "and that must lie from %5 to %6 dB")
+                .arg(given(Option::Sensitivity2v83),
+                     number(corner[std::size_t(Quantity::Sensitivity2v83)], locale)
+                         + QStringLiteral(" dB"),
+                     number(corner[std::size_t(Quantity::Impedance)], locale),
+                     formatFixed(sensitivity, 2, locale), number(sensitivities.minimum, locale),
+                     number(sensitivities.maximum, locale));
+        }
+        if (!q.isReverse())
+            continue;
+        const double power = r.value(Quantity::Power);
+        if (!(power >= std::numeric_limits<double>::min())) {
+            return QStringLiteral("%1 is not accepted; it needs no power (less than %2 W): "
+                                  "give a higher level")
+                .arg(given(Option::TargetSpl),
+                     format(u"%.3g", {std::numeric_limits<double>::min()}, locale));
+        }
+        if (!std::isfinite(power)) {
+            return QStringLiteral("%1 is not accepted; the power it needs is beyond any number "
+                                  "(more than %2 W): give a lower level")
+                .arg(given(Option::TargetSpl),
+                     format(u"%.3g", {std::numeric_limits<double>::max()}, locale));
+        }
+        const PowerRangeRow &largest = powerRanges().back();
+        if (!print && power > largest.maximum) {
+            return QStringLiteral("%1 needs %2 W for each speaker, more than the window's %3 W; "
+                                  "give --print for the figures")
+                .arg(given(Option::TargetSpl), number(power, locale),
+                     number(largest.maximum, locale));
+        }
+    }
+
+    // The window opens at the first row: the power found, in a range that holds it, and the
+    // sensitivity at 1 W.
+    const Row first = computeRow(q, q.firstValues());
+    for (std::size_t i = 0; i < kInputCount; ++i)
+        o.values[i] = first.values[i];
+    if (q.isReverse() && first.powerRange && *first.powerRange > o.powerRange)
+        o.powerRange = *first.powerRange;
+    return std::nullopt;
+}
+
 // One option's lines of --help: the option in a column of its own, the words wrapped beside it to
 // 82 columns, the width of the help's other paragraphs.
 QString helpEntry(const QString &option, const QString &words)
@@ -379,7 +737,9 @@ QString helpEntry(const QString &option, const QString &words)
     constexpr qsizetype kIndent = 21;
     constexpr qsizetype kWidth = 82;
     QString out = QStringLiteral("  ") + option.leftJustified(kIndent - 3) + u' ';
-    qsizetype column = out.size();
+    if (out.size() > kIndent) // a long option has its words on the lines below
+        out = QStringLiteral("  ") + option + u'\n' + QString(kIndent, u' ');
+    qsizetype column = kIndent;
     bool first = true;
     for (const QString &word : words.split(u' ')) {
         if (!first && column + 1 + word.size() > kWidth) {
@@ -397,6 +757,20 @@ QString helpEntry(const QString &option, const QString &words)
 }
 
 } // namespace
+
+QString escapedControls(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || (u >= 0x7f && u <= 0x9f))
+            out += QStringLiteral("\\x%1").arg(int(u), 2, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
+}
 
 const std::array<CommandLineOption, kOptionCount> &commandLineOptions()
 {
@@ -425,6 +799,13 @@ CommandLine parseCommandLine(const QStringList &arguments, const QLocale &locale
     }
 
     const QStringList ours = withoutQtOptions(arguments);
+    const TypedOptions typed = typedOptions(ours);
+    const auto needsValue = [&locale](const QString &option, const QString &name) {
+        return failure(QStringLiteral("%1 needs a value; ").arg(option)
+                       + whatOptionAccepts(name, locale));
+    };
+    if (typed.missingValue)
+        return needsValue(typed.missingTyped, commandLineOption(*typed.missingValue).name);
     if (!parser.parse(ours)) {
         const QStringList unknown = parser.unknownOptionNames();
         if (!unknown.isEmpty()) {
@@ -440,10 +821,8 @@ CommandLine parseCommandLine(const QStringList &arguments, const QLocale &locale
         if (!m.hasMatch())
             return failure(parser.errorText() + QStringLiteral("; ") + optionsSummary());
         const QString name = m.captured(4);
-        if (m.captured(1) == QLatin1String("Missing")) {
-            return failure(QStringLiteral("missing value after '%1'; ").arg(m.captured(2))
-                           + whatOptionAccepts(name, locale));
-        }
+        if (m.captured(1) == QLatin1String("Missing"))
+            return needsValue(m.captured(2), name);
         return failure(
             QStringLiteral("'%1' takes no value; give it alone").arg(m.captured(3) + name));
     }
@@ -458,18 +837,22 @@ CommandLine parseCommandLine(const QStringList &arguments, const QLocale &locale
         for (const QString &name : options[std::size_t(option)].names())
             count += given.count(name);
         if (count > 1) {
-            return failure(QStringLiteral("--%1 is given more than once; give it once")
-                               .arg(commandLineOption(option).name));
+            return failure(
+                QStringLiteral("%1 is given more than once; give it once").arg(typed(option, 1)));
         }
     }
 
     CommandLine c;
+    GivenOptions givenOptions;
+    givenOptions.typed = typed;
     for (Option option : kReadOrder) {
         const QCommandLineOption &o = options[std::size_t(option)];
         if (!parser.isSet(o))
             continue;
+        givenOptions.isSet[std::size_t(option)] = true;
+        givenOptions.text[std::size_t(option)] = parser.value(o);
         if (const std::optional<QString> refused =
-                readValue(option, parser.value(o), c.options, locale))
+                readValue(option, typed(option), parser.value(o), c.options, locale))
             return failure(*refused);
         const CommandLineOption &s = commandLineOption(option);
         if (s.action != CommandLine::Action::OpenWindow) {
@@ -479,6 +862,19 @@ CommandLine parseCommandLine(const QStringList &arguments, const QLocale &locale
                 return c;
         }
     }
+    // The ranges in the order they were given.
+    for (const QString &name : given) {
+        for (std::size_t i = 0; i < kOptionCount; ++i) {
+            if (!options[i].names().contains(name))
+                continue;
+            const OptionRow &r = kOptions[i];
+            const bool isNumber = r.value == ValueKind::Number || r.value == ValueKind::Figure;
+            if (isNumber && c.options.question.span(r.quantity).isRange())
+                c.options.question.ranges.push_back(r.quantity);
+        }
+    }
+    if (const std::optional<QString> refused = checkQuestion(c.options, givenOptions, locale))
+        return failure(*refused);
     return c;
 }
 
@@ -503,27 +899,71 @@ QString commandLineHelp()
             (s.shortName.isEmpty() ? QString() : QStringLiteral("-%1, ").arg(s.shortName)) + option,
             s.help);
     }
-    return QStringLiteral(
-               "Usage: WattsToDecibels %1\n"
-               "                       %2\n"
-               "       WattsToDecibels %3\n"
-               "\n"
-               "Loudspeaker sound pressure levels at 1 m and at the listening distance, from the\n"
-               "amplifier power, the speaker's sensitivity and the distance. Without --print the\n"
-               "window opens with the values given.\n"
-               "\n"
-               "Options:\n"
-               "%4"
-               "\n"
-               "Numbers are read and written in the user's locale (LC_ALL, LC_NUMERIC, LANG), "
-               "with\n"
-               "its decimal separator; where that is a point or a comma, the other of the two is\n"
-               "taken for it as well (12.5 and 12,5). A group separator is refused, also where\n"
-               "that swap would read the number as a decimal (1,000 under en_US: give 1000). A\n"
-               "bad option or value ends the program with status 2.\n"
-               "\n"
-               "Report bugs to: maintainers@wattstodecibels.org\n")
-        .arg(values.join(u' '), outputs.join(u' '), alone.join(QStringLiteral(" | ")), entries);
+    // The values' forms wrapped under the program's name, the output's on the last of them.
+    const QString indent(23, u' ');
+    QString usage = QStringLiteral("Usage: WattsToDecibels");
+    qsizetype column = usage.size();
+    for (const QString &v : values + outputs) {
+        if (column + 1 + v.size() > 82) {
+            usage += u'\n' + indent.left(22);
+            column = 22;
+        }
+        usage += u' ' + v;
+        column += 1 + v.size();
+    }
+    return usage
+        + QStringLiteral(
+              "\n"
+              "       WattsToDecibels %1\n"
+              "\n"
+              "Loudspeaker sound pressure levels at 1 m and at the listening distance, from the\n"
+              "amplifier power, the speaker's sensitivity and the distance; or, with\n"
+              "--target-spl, the power each speaker needs for a level at the distance. Without\n"
+              "--print the window opens with the values given (with --target-spl, at the power\n"
+              "found, in the 1 kW range above 100 W).\n"
+              "\n"
+              "Options:\n"
+              "%2"
+              "\n"
+              "Numbers are read in the user's locale (LC_ALL, LC_NUMERIC, LANG) as the value\n"
+              "dialogs read them, but for one case. Both take the locale's decimal separator\n"
+              "and, where that is a point or a comma, the other of the two once in its place\n"
+              "(12.5 and 12,5), blanks around, a sign and an exponent (1e2); neither takes nan,\n"
+              "inf or a group separator. The case: a number that the locale would read as\n"
+              "grouped is refused here (1,000 under en_US: give 1000), where a dialog reads it\n"
+              "with the other separator as a decimal point (1,000 is 1 there). A number that\n"
+              "starts with 0 is never a grouped one (0,005 is 0.005 under en_US, in both).\n"
+              "Numbers are written in the locale. A bad option or value ends the program with\n"
+              "status 2; control characters in what it quotes are written as \\xHH.\n"
+              "\n"
+              "Any number may be a range FROM:TO:STEP, the values FROM, FROM+STEP, ... up to TO\n"
+              "(1:10:0.5). With --print text, json, jsonl or csv the program then prints a row\n"
+              "for every combination of the ranges, the first range given changing slowest, at\n"
+              "most 10000000 rows. csv writes a header row and a point as the decimal separator\n"
+              "in every locale; text writes an aligned table.\n"
+              "\n"
+              "The formulas (S sensitivity at 1 W and 1 m, P power of each speaker, D distance,\n"
+              "N speakers, H headroom; dB, W, m):\n"
+              "  level at 1 m, one speaker      S + 10 log10 P\n"
+              "  level at the distance          S + 10 log10 P - 20 log10 D + 10 log10 N\n"
+              "  power for the level L          10^((L - S + 20 log10 D - 10 log10 N + H) / 10)\n"
+              "  average power                  P / 10^(H / 10)\n"
+              "  S from S' at 2.83 V into Z     S' - 10 log10(2.83^2 / Z)\n"
+              "  RMS voltage across R ohms      sqrt(P R)\n"
+              "\n"
+              "Examples:\n"
+              "  WattsToDecibels --target-spl 95 --headroom 6 --speakers 2 --distance 4 \\\n"
+              "      --sensitivity-2v83 89 --impedance 4 --print json\n"
+              "    95 dB SPL at 4 m from two speakers rated 89 dB at 2.83 V into 4 ohms, with\n"
+              "    6 dB for the peaks: each needs 253.9 W for the peaks, 63.8 W on average\n"
+              "  WattsToDecibels --distance 1:20:0.5 --print csv > levels.csv\n"
+              "  WattsToDecibels --power 1:100:1 --print csv | gnuplot -p -e \"set datafile \\\n"
+              "      separator ','; set key autotitle columnhead; \\\n"
+              "      plot '/dev/stdin' using 1:5 with lines title 'dB SPL at 2 m'\"\n"
+              "\n"
+              "To report a bug, see the README that comes with the source: the project has no\n"
+              "public address.\n")
+              .arg(alone.join(QStringLiteral(" | ")), entries);
 }
 
 QString commandLineVersion()

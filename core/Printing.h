@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Levels.h"
+#include "core/Sweep.h"
 
 #include <QByteArray>
 #include <QLocale>
@@ -8,12 +9,13 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 
 namespace wtd {
 
-// What --print writes. Json is the last format.
-enum class PrintFormat { Text, Rtf, Json };
-inline constexpr std::size_t kPrintFormatCount = std::size_t(PrintFormat::Json) + 1;
+// What --print writes. Csv is the last format.
+enum class PrintFormat { Text, Rtf, Json, Jsonl, Csv };
+inline constexpr std::size_t kPrintFormatCount = std::size_t(PrintFormat::Csv) + 1;
 
 struct PrintFormatRow
 {
@@ -29,5 +31,21 @@ const std::array<PrintFormatRow, kPrintFormatCount> &printFormats();
 // in `locale` except in JSON. The texts come from the same functions as the window's log.
 QByteArray printedLevels(const LevelValues &levels, PrintFormat format,
                          const QLocale &locale = QLocale());
+
+// Writes the shortest digits that read back as `v` (std::to_chars(first, last, v), which ignores
+// the C library's locale) and gives the end; nothing when they do not fit.
+char *shortestDigits(char *first, char *last, double v);
+
+// Where printed bytes go, a buffer at a time; false stops the printing (the output is gone).
+using ByteSink = std::function<bool(const char *data, std::size_t size)>;
+
+// Everything --print writes for `question`, row by row as each is computed, never held: for one
+// state without the command line's extra quantities, text, RTF and JSON are printedLevels';
+// otherwise JSON is one object per row (in an array for a table), JSONL one object a line, CSV a
+// header and one line per row (RFC 4180, CRLF ends, numbers with a point and the shortest digits
+// that read back the same double, empty where JSON has null), text an aligned table in `locale`'s
+// numbers. Gives false when the sink refused bytes.
+bool printQuestion(const Question &question, PrintFormat format, const ByteSink &sink,
+                   const QLocale &locale = QLocale());
 
 } // namespace wtd

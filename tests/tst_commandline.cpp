@@ -185,6 +185,63 @@ void tst_CommandLine::printAndVersion_data()
     // Qt's own window-system options are QApplication's, not errors.
     QTest::newRow("Qt option passes")
         << kPoint << QStringList {"-platform", "xcb", "--print", "json"} << kStartJson;
+
+    // Tables: CSV with a point and CRLF under a comma locale, text in the locale's numbers, JSON
+    // as an array of the one state's objects.
+    QTest::newRow("csv, comma locale, distance range")
+        << kComma << QStringList {"--power", "12,5", "--distance", "1:2:0,5", "--print", "csv"}
+        << QByteArray("power_w,sensitivity_db,distance_m,spl_1m_db,spl_distance_db,"
+                      "attenuation_db,vrms_2_ohm,vrms_4_ohm,vrms_8_ohm,vrms_16_ohm\r\n"
+                      "12.5,90,1,100.96910013008056,100.96910013008056,0,5,7.0710678118654755,"
+                      "10,14.142135623730951\r\n"
+                      "12.5,90,1.5,100.96910013008056,97.44727494896694,3.5218251811136247,5,"
+                      "7.0710678118654755,10,14.142135623730951\r\n"
+                      "12.5,90,2,100.96910013008056,94.94850021680094,6.020599913279624,5,"
+                      "7.0710678118654755,10,14.142135623730951\r\n");
+    QTest::newRow("text table, comma, reverse, 4 speakers")
+        << kComma << QStringList {"--target-spl", "100",   "--speakers", "4",
+                                  "--distance",   "4:8:4", "--print",    "text"}
+        << QByteArray(
+               "power_w  sensitivity_db  distance_m  spl_1m_db  spl_distance_db  attenuation_db  "
+               "vrms_2_ohm  vrms_4_ohm  vrms_8_ohm  vrms_16_ohm  speakers  headroom_db  "
+               "average_power_w  power_range_w  target_spl_db\n"
+               "  40,00            90,0        4,00      106,0            100,0            12,0  "
+               "      8,94       12,65       17,89        25,30         4          0,0           "
+               " 40,00            100          100,0\n"
+               " 160,00            90,0        8,00      112,0            100,0            18,1  "
+               "     17,89       25,30       35,78        50,60         4          0,0           "
+               "160,00           1000          100,0\n");
+    QTest::newRow("json array of a power range")
+        << kPoint << QStringList {"--power", "0:10:10", "--print", "json"}
+        << QByteArray("[\n{\"power_w\": 0.0, \"sensitivity_db\": 90.0, \"distance_m\": 2.0, "
+                      "\"spl_1m_db\": null, \"spl_distance_db\": null, \"attenuation_db\": null, "
+                      "\"vrms\": {\"2\": 0.0, \"4\": 0.0, \"8\": 0.0, \"16\": 0.0}},\n"
+                      + kStartJson.left(kStartJson.size() - 1) + "\n]\n");
+    // The README's worked example.
+    QTest::newRow("json, reverse with every option")
+        << kPoint
+        << QStringList {"--target-spl", "95",  "--headroom",         "6",  "--speakers",  "2",
+                        "--distance",   "4",   "--sensitivity-2v83", "89", "--impedance", "4",
+                        "--print",      "json"}
+        << QByteArray(
+               "{\"power_w\": 253.86502178203685, \"sensitivity_db\": 85.98487120279381, "
+               "\"distance_m\": 4.0, \"spl_1m_db\": 110.03089986991944, \"spl_distance_db\": "
+               "101.0, \"attenuation_db\": 12.041199826559248, \"vrms\": {\"2\": "
+               "22.532865853327973, \"4\": 31.866284488910022, \"8\": 45.065731706655946, "
+               "\"16\": 63.732568977820044}, \"speakers\": 2, \"headroom_db\": 6.0, "
+               "\"average_power_w\": 63.76801036491824, \"power_range_w\": 1000, "
+               "\"target_spl_db\": 95.0, \"sensitivity_2v83_db\": 89.0, \"impedance_ohm\": "
+               "4.0}\n");
+    // The log of the power found, as the window shows it.
+    QTest::newRow("text, reverse, one state")
+        << kPoint << QStringList {"--target-spl", "100", "--print", "text"}
+        << kTitle
+            + "Elec power (applied to speaker) = 40.0 W - [8.94 Vrms / 2 ohms] - [12.65 Vrms / 4 "
+              "ohms] - [17.89 Vrms / 8 ohms] - [25.30 Vrms / 16 ohms]\n"
+              "Speaker Sensitivity = 90.0 dB SPL / 1 W / 1 m\n"
+              " > Sound Pressure Level at 1,00 m = 106.0 dB SPL  (with 40 W applied to speaker)\n"
+              " > Sound Pressure Level at 2.00 m = 100.0 dB SPL  (with 40 W applied to speaker - "
+              "Attenuation 6.0 dB / 1 m ref.)\n";
 }
 
 void tst_CommandLine::printAndVersion()
@@ -205,10 +262,18 @@ void tst_CommandLine::help()
     QCOMPARE(r.status, 0);
     QCOMPARE(r.err, QByteArray());
     QVERIFY(r.out.startsWith("Usage: WattsToDecibels [--power W]"));
-    QVERIFY(r.out.endsWith("\nReport bugs to: maintainers@wattstodecibels.org\n"));
+    // The project has no public address: the help names none.
+    QVERIFY(r.out.endsWith("\nTo report a bug, see the README that comes with the source: the "
+                           "project has no\npublic address.\n"));
+    QVERIFY(!r.out.contains('@'));
     for (const char *option :
-         {"--sensitivity DB", "--distance M", "--range 100|1000", "--print FORMAT", "--version"})
+         {"--sensitivity DB", "--distance M", "--range 100|1000", "--target-spl DB",
+          "--headroom DB", "--speakers N", "--sensitivity-2v83 DB", "--impedance OHMS",
+          "--print FORMAT", "--version"})
         QVERIFY2(r.out.contains(option), option);
+    // No line beyond the width of the help's paragraphs.
+    for (const QByteArray &line : r.out.split('\n'))
+        QVERIFY2(line.size() <= 82, line.constData());
 }
 
 void tst_CommandLine::refused_data()
@@ -219,8 +284,9 @@ void tst_CommandLine::refused_data()
 
     const QByteArray power100 = "give a number from 0 to 100 W (to 1000 W with --range 1000)\n";
     const QByteArray options =
-        "the options are --power W, --sensitivity DB, --distance M, --range 100|1000, --print "
-        "text|rtf|json, --help, --version\n";
+        "the options are --power W, --sensitivity DB, --distance M, --range 100|1000, "
+        "--target-spl DB, --headroom DB, --speakers N, --sensitivity-2v83 DB, --impedance OHMS, "
+        "--print text|rtf|json|jsonl|csv, --help, --version\n";
     const auto row = [](const char *name, const QString &locale, const QStringList &args,
                         const QByteArray &err) {
         QTest::newRow(name) << locale << args
@@ -256,14 +322,54 @@ void tst_CommandLine::refused_data()
         "--sensitivity 'inf' is not accepted; give a number from 80 to 110 dB\n");
     row("empty", kPoint, {"--power="}, "--power '' is not accepted; " + power100);
     row("missing value", kPoint, {"--print", "json", "--power"},
-        "missing value after '--power'; " + power100);
+        "--power needs a value; " + power100);
     row("missing value, one dash", kPoint, {"-distance"},
-        "missing value after '-distance'; give a number from 0.01 to 100 m\n");
+        "-distance needs a value; give a number from 0.01 to 100 m\n");
+    // An option where the value should be: the option lacks its value, the option after it is
+    // not the value.
+    row("option instead of the value", kPoint, {"--power", "--print", "json"},
+        "--power needs a value; " + power100);
+    row("short option instead of the value", kPoint, {"-print", "-h"},
+        "-print needs a value; give text, rtf, json, jsonl or csv\n");
+    row("one-dash option instead of the value", kPoint, {"--target-spl", "-distance", "3"},
+        "--target-spl needs a value; give a level in dB SPL\n");
+    // A negative number is a value.
+    row("negative number is the value", kPoint, {"--distance", "-1"},
+        "--distance '-1' is not accepted; give a number from 0.01 to 100 m\n");
+    row("negative range is the value", kPoint, {"--headroom", "-6:0:3", "--print", "csv"},
+        "--headroom '-6:0:3' is not accepted; give a number of dB, 0 or more\n");
+    // Named as typed.
+    row("one dash, as typed", kPoint, {"-power", "150"},
+        "-power '150' is not accepted; " + power100);
+    row("one dash with =, as typed", kPoint, {"-distance=0"},
+        "-distance '0' is not accepted; give a number from 0.01 to 100 m\n");
+    row("twice, the second as typed", kPoint, {"--power", "1", "-power", "2"},
+        "-power is given more than once; give it once\n");
+    row("two questions, as typed", kPoint, {"-power", "5", "-target-spl", "90"},
+        "-power and -target-spl are two questions; give one of them\n");
+    row("range in the window, as typed", kPoint, {"-distance", "1:3:1"},
+        "-distance '1:3:1' is a range, and the window shows one state; give --print text, json, "
+        "jsonl or csv for a table\n");
+    // Control characters in what is quoted: C0, DEL and C1 as \xHH, the rest as typed.
+    row("escape sequence in a value", kPoint, {"--power", "\x1b[31m42"},
+        "--power '\\x1b[31m42' is not accepted; " + power100);
+    row("DEL, C1 and tab in a value", kPoint,
+        {"--power",
+         QString::fromUtf8("4\x7f"
+                           "2\u009b\u0085\t")},
+        "--power '4\\x7f2\\x9b\\x85\\x09' is not accepted; " + power100);
+    row("line end in an unknown option", kPoint, {"--po\nwer"},
+        "unknown option '--po\\x0awer'; " + options);
+    row("escape in an argument", kPoint, {"\x1b]0;title\x07"},
+        "unexpected argument '\\x1b]0;title\\x07'; " + options);
+    row("letters beyond Latin-1 stay", kPoint, {"--distance", QString::fromUtf8("\u00e9\u4e2d")},
+        "--distance '" + QString::fromUtf8("\u00e9\u4e2d").toUtf8()
+            + "' is not accepted; give a number from 0.01 to 100 m\n");
     row("value to a flag", kPoint, {"--version=2"}, "'--version' takes no value; give it alone\n");
     row("bad range", kPoint, {"--range", "500"},
         "--range '500' is not accepted; give 100 or 1000\n");
     row("bad format", kPoint, {"--print", "xml"},
-        "--print 'xml' is not accepted; give text, rtf or json\n");
+        "--print 'xml' is not accepted; give text, rtf, json, jsonl or csv\n");
     row("unknown option", kPoint, {"--watts", "5"}, "unknown option '--watts'; " + options);
     row("unknown short option", kPoint, {"-x"}, "unknown option '-x'; " + options);
     // Quoted as typed, whatever the length of the name.
@@ -273,6 +379,80 @@ void tst_CommandLine::refused_data()
     row("argument", kPoint, {"12"}, "unexpected argument '12'; " + options);
     row("twice", kPoint, {"--power", "5", "--power", "6"},
         "--power is given more than once; give it once\n");
+
+    // Ranges, the reverse question, several speakers, the 2.83 V rating.
+    const QByteArray rowFormats = "give --print text, json, jsonl or csv for a table\n";
+    row("zero step", kPoint, {"--distance", "1:10:0", "--print", "csv"},
+        "--distance '1:10:0' is not accepted; give a range FROM:TO:STEP with a STEP above 0\n");
+    row("negative step, comma", kComma, {"--power", "10:1:-0,5", "--print", "csv"},
+        "--power '10:1:-0,5' is not accepted; give a range FROM:TO:STEP with a STEP above 0\n");
+    row("FROM above TO", kPoint, {"--distance", "10:1:1", "--print", "csv"},
+        "--distance '10:1:1' is not accepted; give a range FROM:TO:STEP with FROM at most TO\n");
+    row("two parts", kPoint, {"--distance", "1:2", "--print", "csv"},
+        "--distance '1:2' is not accepted; a range is FROM:TO:STEP; give a number from 0.01 to "
+        "100 m\n");
+    row("range beyond the slider", kPoint, {"--distance", "0:10:1", "--print", "csv"},
+        "--distance '0:10:1' is not accepted; give a number from 0.01 to 100 m\n");
+    row("last value beyond the power range", kPoint, {"--power", "50:150:50", "--print", "csv"},
+        "--power '50:150:50' is not accepted; " + power100);
+    row("one range too long", kPoint, {"--distance", "0.01:100:0.000000001", "--print", "csv"},
+        "--distance '0.01:100:0.000000001' is not accepted; it has more than 10000000 values; "
+        "give a larger STEP\n");
+    row("more than ten million rows", kPoint,
+        {"--distance", "0.01:100:0.0001", "--power", "0:100:0.5", "--print", "csv"},
+        "--distance '0.01:100:0.0001' and --power '0:100:0.5' give more than 10000000 rows; "
+        "give fewer values\n");
+    row("target needing no power", kPoint, {"--target-spl", "-3500", "--print", "json"},
+        "--target-spl '-3500' is not accepted; it needs no power (less than 2.23e-308 W): give "
+        "a higher level\n");
+    row("target needing no power at one end", kPoint,
+        {"--target-spl", "-3500:100:100", "--print", "csv"},
+        "--target-spl '-3500:100:100' is not accepted; it needs no power (less than 2.23e-308 "
+        "W): give a higher level\n");
+    row("target needing a non-finite power", kPoint, {"--target-spl", "3500", "--print", "json"},
+        "--target-spl '3500' is not accepted; the power it needs is beyond any number (more "
+        "than 1.8e+308 W): give a lower level\n");
+    row("target not a number", kPoint, {"--target-spl", "inf", "--print", "json"},
+        "--target-spl 'inf' is not accepted; give a level in dB SPL\n");
+    row("0 speakers", kPoint, {"--speakers", "0", "--print", "json"},
+        "--speakers '0' is not accepted; give a whole number, 1 or more\n");
+    row("speakers by halves", kPoint, {"--speakers", "1:4:0.5", "--print", "csv"},
+        "--speakers '1:4:0.5' is not accepted; give a whole number, 1 or more\n");
+    row("impedance 0", kPoint, {"--sensitivity-2v83", "88", "--impedance", "0", "--print", "json"},
+        "--impedance '0' is not accepted; give a number of ohms above 0\n");
+    row("impedance range from 0, comma", kComma,
+        {"--sensitivity-2v83", "88", "--impedance", "0:8:4", "--print", "csv"},
+        "--impedance '0:8:4' is not accepted; give a number of ohms above 0\n");
+    row("negative headroom", kPoint, {"--headroom", "-3", "--print", "json"},
+        "--headroom '-3' is not accepted; give a number of dB, 0 or more\n");
+    row("rated sensitivity beyond the slider", kPoint,
+        {"--sensitivity-2v83", "120", "--impedance", "4", "--print", "json"},
+        "--sensitivity-2v83 '120' is not accepted; at 120 dB and 4 ohms it is 116.98 dB at 1 W, "
+        "and that must lie from 80 to 110 dB\n");
+    row("window beyond 1 kW", kPoint, {"--target-spl", "130"},
+        "--target-spl '130' needs 40000 W for each speaker, more than the window's 1000 W; give "
+        "--print for the figures\n");
+    row("range in the window", kPoint, {"--distance", "1:10:1"},
+        "--distance '1:10:1' is a range, and the window shows one state; " + rowFormats);
+    row("range in RTF", kPoint, {"--print", "rtf", "--power", "1:10:1"},
+        "--power '1:10:1' is a range, and --print rtf shows one state; " + rowFormats);
+    row("speakers in the log", kPoint, {"--speakers", "4", "--print", "text"},
+        "--print text shows one speaker; give --print json, jsonl or csv for --speakers '4'\n");
+    row("headroom in RTF", kPoint, {"--headroom", "3", "--print", "rtf"},
+        "--print rtf has no average power; give --print json, jsonl or csv for --headroom '3'\n");
+    row("speakers in the window", kPoint, {"--speakers", "4"},
+        "the window shows one speaker; give --print json, jsonl or csv for --speakers '4', or "
+        "--target-spl for the power it needs\n");
+    row("power and target", kPoint, {"--power", "5", "--target-spl", "90"},
+        "--power and --target-spl are two questions; give one of them\n");
+    row("both sensitivities", kPoint,
+        {"--sensitivity", "90", "--sensitivity-2v83", "90", "--impedance", "8"},
+        "--sensitivity (at 1 W) and --sensitivity-2v83 (at 2.83 V) are two ratings of the same "
+        "sensitivity; give one of them\n");
+    row("2.83 V without impedance", kPoint, {"--sensitivity-2v83", "90"},
+        "--sensitivity-2v83 needs --impedance, the impedance its 2.83 V rating is for\n");
+    row("impedance alone", kPoint, {"--impedance", "8"},
+        "--impedance is the impedance of a 2.83 V rating; give it with --sensitivity-2v83\n");
 }
 
 void tst_CommandLine::refused()

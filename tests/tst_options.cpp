@@ -1,5 +1,6 @@
 #include "core/Format.h"
 #include "core/Inputs.h"
+#include "core/NumberParse.h"
 #include "core/Options.h"
 
 #include <QFile>
@@ -108,6 +109,10 @@ private Q_SLOTS:
     void documentsStateTheDefaults();
     void reading_data();
     void reading();
+    void rangesInTheOrderGiven_data();
+    void rangesInTheOrderGiven();
+    void numbersAsTheDocumentsSay_data();
+    void numbersAsTheDocumentsSay();
 };
 
 void tst_Options::initTestCase()
@@ -266,6 +271,25 @@ void tst_Options::reading_data()
     QTest::newRow("short name twice") << QStringList {"-h", "--help"} << A::Error << start << false
                                       << "WattsToDecibels: --help is given more than once; give "
                                          "it once";
+    // The reverse question opens the window at the power found (10^1 x 2^2 W, 10^2 x 4^2 / 2),
+    // in the range that holds it; the 2.83 V rating at 8 ohms as the sensitivity at 1 W.
+    QTest::newRow("target opens at the power found")
+        << QStringList {"--target-spl", "100"} << A::OpenWindow << QList<double> {40, 90, 2}
+        << false << QString();
+    QTest::newRow("target above 100 W opens the 1 kW range")
+        << QStringList {"--distance", "4", "--speakers", "2", "--target-spl", "110"}
+        << A::OpenWindow << QList<double> {800, 90, 4} << true << QString();
+    QTest::newRow("2.83 V rating into the window")
+        << QStringList {"--sensitivity-2v83", "90.0048288405664", "--impedance", "8"}
+        << A::OpenWindow << QList<double> {10, 90, 2} << false << QString();
+    QTest::newRow("a range leaves its first value")
+        << QStringList {"--distance", "3:5:1", "--print", "csv"} << A::Print
+        << QList<double> {10, 90, 3} << false << QString();
+    QTest::newRow("a negative number is a value")
+        << QStringList {"--target-spl", "-10", "--distance", "1"} << A::OpenWindow
+        << QList<double> {1e-10, 90, 1} << false << QString();
+    QTest::newRow("help before a range's refusal")
+        << QStringList {"--distance", "5:3:1", "--help"} << A::Help << start << false << QString();
 }
 
 void tst_Options::reading()
@@ -286,6 +310,107 @@ void tst_Options::reading()
         QCOMPARE(c.options.values[std::size_t(col.input)], values[qsizetype(col.input)]);
     QCOMPARE(c.options.powerRange, isRange1000 ? PowerRange::W1000 : PowerRange::W100);
     QCOMPARE(c.options.print.has_value(), action == CommandLine::Action::Print);
+}
+
+// The ranges in the order the options were given, whatever the order --help lists them in.
+void tst_Options::rangesInTheOrderGiven_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QList<int>>("order"); // Quantity values
+    const int power = int(Quantity::Power), distance = int(Quantity::Distance),
+              speakers = int(Quantity::Speakers);
+    QTest::newRow("distance, then power")
+        << QStringList {"--distance", "1:2:1", "--power", "1:2:1"} << QList<int> {distance, power};
+    QTest::newRow("power, then distance")
+        << QStringList {"--power=1:2:1", "-distance", "1:2:1"} << QList<int> {power, distance};
+    QTest::newRow("single values are no ranges")
+        << QStringList {"--speakers", "2:6:2", "--power", "1", "--distance", "1:2:1"}
+        << QList<int> {speakers, distance};
+}
+
+void tst_Options::rangesInTheOrderGiven()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QList<int>, order);
+    const CommandLine c =
+        parseCommandLine(QStringList {QStringLiteral("WattsToDecibels"), QStringLiteral("--print"),
+                                      QStringLiteral("csv")}
+                             + args,
+                         QLocale::c());
+    QCOMPARE(c.action, CommandLine::Action::Print);
+    QList<int> got;
+    for (Quantity q : c.options.question.ranges)
+        got += int(q);
+    QCOMPARE(got, order);
+}
+
+// What the README and the manual page say of the numbers the dialogs and the command line read,
+// example by example: a dialog reads what readTypedNumber reads; the command line the same but
+// for what the locale would read as grouped.
+void tst_Options::numbersAsTheDocumentsSay_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("dialog");      // NaN: refused
+    QTest::addColumn<double>("commandLine"); // NaN: refused
+    QTest::addColumn<QString>("readme");     // the README's words for it
+    QTest::addColumn<QString>("manual");     // the manual page's
+
+    const double refused = qQNaN();
+    QTest::newRow("point") << "en_US"
+                           << "12.5" << 12.5 << 12.5 << "`12.5` and `12,5`"
+                           << "the other one of the two once in its place";
+    QTest::newRow("the other separator") << "en_US"
+                                         << "12,5" << 12.5 << 12.5 << "`12.5` and `12,5`"
+                                         << "the other one of the two once in its place";
+    QTest::newRow("exponent") << "de_DE"
+                              << "1e1" << 10.0 << 10.0 << "an exponent (`1e2`)"
+                              << "an exponent (1e2)";
+    QTest::newRow("grouped, English")
+        << "en_US"
+        << "1,000" << 1.0 << refused << "`1,000` in an English locale is 1 there"
+        << "(1,000 is 1 there)";
+    QTest::newRow("grouped, German")
+        << "de_DE"
+        << "1.000" << 1.0 << refused << "`1.000` in a German one: give `1000`"
+        << "1.000 in a German one; give 1000";
+    QTest::newRow("the group separator itself")
+        << "en_US"
+        << "1,000.5" << refused << refused << "neither takes `nan`, `inf` or a group separator"
+        << "neither takes a group separator, nan or inf";
+    QTest::newRow("a leading 0 is no group")
+        << "en_US"
+        << "0,005" << 0.005 << 0.005 << "`0,005` is 0.005 in an English locale, in both"
+        << "0,005 is 0.005 in an English locale, in both";
+    QTest::newRow("nan") << "en_US"
+                         << "nan" << refused << refused
+                         << "neither takes `nan`, `inf` or a group separator"
+                         << "neither takes a group separator, nan or inf";
+}
+
+void tst_Options::numbersAsTheDocumentsSay()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, text);
+    QFETCH(double, dialog);
+    QFETCH(double, commandLine);
+    QFETCH(QString, readme);
+    QFETCH(QString, manual);
+
+    QVERIFY2(document(QStringLiteral("README")).contains(readme), qPrintable(readme));
+    QVERIFY2(document(QStringLiteral("manual page")).contains(manual), qPrintable(manual));
+    const std::optional<double> typed = readTypedNumber(text, QLocale(locale));
+    QCOMPARE(typed.has_value(), !qIsNaN(dialog));
+    if (typed)
+        QCOMPARE(*typed, dialog);
+    // --target-spl takes any finite number: only the reading decides.
+    const CommandLine c =
+        parseCommandLine({QStringLiteral("WattsToDecibels"), QStringLiteral("--print"),
+                          QStringLiteral("json"), QStringLiteral("--target-spl"), text},
+                         QLocale(locale));
+    QCOMPARE(c.action == CommandLine::Action::Print, !qIsNaN(commandLine));
+    if (!qIsNaN(commandLine))
+        QCOMPARE(c.options.question.span(Quantity::TargetSpl).from, commandLine);
 }
 
 QTEST_APPLESS_MAIN(tst_Options)

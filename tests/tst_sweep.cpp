@@ -1,0 +1,383 @@
+#include "core/Levels.h"
+#include "core/PaintCache.h"
+#include "core/Printing.h"
+#include "core/Speakers.h"
+#include "core/Sweep.h"
+
+#include <QTest>
+
+#include <clocale>
+#include <cmath>
+
+using namespace wtd;
+
+namespace {
+
+// A question of single values; `reverse` sets the target instead of the power.
+Question question(double powerOrTarget, double sensitivity, double distance, double speakers,
+                  double headroom, bool reverse)
+{
+    Question q;
+    const auto set = [&q](Quantity x, double v) {
+        q.spans[std::size_t(x)] = Span::single(v);
+        q.given[std::size_t(x)] = true;
+    };
+    set(reverse ? Quantity::TargetSpl : Quantity::Power, powerOrTarget);
+    set(Quantity::Sensitivity, sensitivity);
+    set(Quantity::Distance, distance);
+    set(Quantity::Speakers, speakers);
+    set(Quantity::Headroom, headroom);
+    return q;
+}
+
+Row firstRow(const Question &q)
+{
+    return computeRow(q, q.firstValues());
+}
+
+QByteArray printed(const Question &q, PrintFormat format)
+{
+    QByteArray out;
+    const bool ok = printQuestion(q, format, [&out](const char *data, std::size_t size) {
+        out.append(data, qsizetype(size));
+        return true;
+    });
+    return ok ? out : QByteArray("(refused)");
+}
+
+} // namespace
+
+// The command line's arithmetic: the reverse question, several speakers, the 2.83 V rating and
+// the ranges' rows.
+class tst_Sweep : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void powerForLevel_data();
+    void powerForLevel();
+    void reverseThenForward_data();
+    void reverseThenForward();
+    void ratedSensitivity_data();
+    void ratedSensitivity();
+    void spanValues_data();
+    void spanValues();
+    void rowsInTheOrderGiven();
+    void rowCountLimit();
+    void cornersHoldTheExtremes();
+    void csvAndJsonRows();
+    void writerStopsWhenTheSinkRefuses();
+    void csvCellsAsFromScratch();
+};
+
+void tst_Sweep::initTestCase()
+{
+    // As the program: the C library's locale from the environment (a comma in the _de_DE runs);
+    // the CSV and JSON numbers must not follow it.
+    std::setlocale(LC_ALL, "");
+}
+
+// Computed by hand from P = 10^((L - S + H) / 10) d^2 / N, (2.83^2 / Z) times that for a
+// sensitivity S' rated at 2.83 V into Z ohms.
+void tst_Sweep::powerForLevel_data()
+{
+    QTest::addColumn<double>("target");
+    QTest::addColumn<double>("sensitivity");
+    QTest::addColumn<double>("distance");
+    QTest::addColumn<double>("speakers");
+    QTest::addColumn<double>("headroom");
+    QTest::addColumn<double>("ohms"); // 0: the sensitivity is at 1 W
+    QTest::addColumn<double>("power");
+    QTest::addColumn<double>("average");
+
+    // 10^1 W.
+    QTest::newRow("10 dB over the sensitivity at 1 m")
+        << 100.0 << 90.0 << 1.0 << 1.0 << 0.0 << 0.0 << 10.0 << 10.0;
+    // 10^2.2 x 4 = 158.489319246 x 4; the average is 10 x 4.
+    QTest::newRow("12 dB headroom at 2 m")
+        << 100.0 << 90.0 << 2.0 << 1.0 << 12.0 << 0.0 << 633.957276984 << 40.0;
+    // 10^1 x 16 / 4.
+    QTest::newRow("4 speakers at 4 m") << 100.0 << 90.0 << 4.0 << 4.0 << 0.0 << 0.0 << 40.0 << 40.0;
+    // 10^((100 - 86) / 10) x 2.83^2 / 4 = 25.1188643151 x 2.002225.
+    QTest::newRow("86 dB at 2.83 V, 4 ohms")
+        << 100.0 << 86.0 << 1.0 << 1.0 << 0.0 << 4.0 << 50.29361810 << 50.29361810;
+    // 10^((100 - 86) / 10) x 2.83^2 / 8 = 25.1188643151 x 1.0011125.
+    QTest::newRow("86 dB at 2.83 V, 8 ohms")
+        << 100.0 << 86.0 << 1.0 << 1.0 << 0.0 << 8.0 << 25.14680905 << 25.14680905;
+    // All at once: 10^((95 - 89 + 6) / 10) x 2.002225 x 16 / 2 = 15.8489319246 x 16.0178; the
+    // average 10^0.6 x 16.0178.
+    QTest::newRow("headroom, 2 speakers, 2.83 V at 4 ohms, 4 m")
+        << 95.0 << 89.0 << 4.0 << 2.0 << 6.0 << 4.0 << 253.86502178 << 63.76801036;
+    // A quiet target needs less than a watt: 10^-3 x 0.25.
+    QTest::newRow("below a watt, half a metre")
+        << 60.0 << 90.0 << 0.5 << 1.0 << 0.0 << 0.0 << 0.00025 << 0.00025;
+}
+
+void tst_Sweep::powerForLevel()
+{
+    QFETCH(double, target);
+    QFETCH(double, sensitivity);
+    QFETCH(double, distance);
+    QFETCH(double, speakers);
+    QFETCH(double, headroom);
+    QFETCH(double, ohms);
+    QFETCH(double, power);
+    QFETCH(double, average);
+
+    Question q = question(target, sensitivity, distance, speakers, headroom, true);
+    if (ohms > 0) {
+        q.spans[std::size_t(Quantity::Sensitivity2v83)] = Span::single(sensitivity);
+        q.given[std::size_t(Quantity::Sensitivity2v83)] = true;
+        q.spans[std::size_t(Quantity::Impedance)] = Span::single(ohms);
+        q.given[std::size_t(Quantity::Impedance)] = true;
+    }
+    const Row row = firstRow(q);
+    QVERIFY2(std::abs(row.value(Quantity::Power) / power - 1) < 1e-8,
+             qPrintable(QString::number(row.value(Quantity::Power), 'g', 17)));
+    QVERIFY2(std::abs(row.averagePower / average - 1) < 1e-6,
+             qPrintable(QString::number(row.averagePower, 'g', 17)));
+    // The figures with it are the window's at that power.
+    QCOMPARE(row.levels,
+             computeLevels(row.value(Quantity::Power), row.value(Quantity::Sensitivity), distance));
+}
+
+// The power found, put back into the forward rows, gives the target: the peaks at the target plus
+// the headroom, the average power at the target.
+void tst_Sweep::reverseThenForward_data()
+{
+    QTest::addColumn<double>("target");
+    QTest::addColumn<double>("sensitivity");
+    QTest::addColumn<double>("distance");
+    QTest::addColumn<double>("speakers");
+    QTest::addColumn<double>("headroom");
+
+    QTest::newRow("plain") << 100.0 << 90.0 << 2.0 << 1.0 << 0.0;
+    QTest::newRow("loud, far, headroom") << 121.3 << 84.7 << 37.5 << 1.0 << 12.0;
+    QTest::newRow("quiet, close") << 40.0 << 110.0 << 0.01 << 1.0 << 0.0;
+    QTest::newRow("many speakers") << 105.0 << 92.5 << 12.0 << 24.0 << 9.5;
+    QTest::newRow("odd fractions") << 97.123456789 << 88.8 << 3.3333 << 3.0 << 3.0103;
+    QTest::newRow("far end of every input") << 150.0 << 80.0 << 100.0 << 1000.0 << 20.0;
+}
+
+void tst_Sweep::reverseThenForward()
+{
+    QFETCH(double, target);
+    QFETCH(double, sensitivity);
+    QFETCH(double, distance);
+    QFETCH(double, speakers);
+    QFETCH(double, headroom);
+
+    const Row reverse = firstRow(question(target, sensitivity, distance, speakers, headroom, true));
+    const double peak = reverse.value(Quantity::Power);
+    const Row forward = firstRow(question(peak, sensitivity, distance, speakers, headroom, false));
+    QVERIFY(forward.splAllSpeakers);
+    QVERIFY2(std::abs(*forward.splAllSpeakers - headroom - target) < 1e-9,
+             qPrintable(QString::number(*forward.splAllSpeakers - headroom - target)));
+    QCOMPARE(*reverse.splAllSpeakers, *forward.splAllSpeakers); // the same arithmetic, bit for bit
+    QCOMPARE(forward.averagePower, reverse.averagePower);
+    const Row average =
+        firstRow(question(reverse.averagePower, sensitivity, distance, speakers, headroom, false));
+    QVERIFY(std::abs(*average.splAllSpeakers - target) < 1e-9);
+}
+
+// 2.83 V into 8 ohms is 1.0011 W, into 4 ohms 2.0022 W.
+void tst_Sweep::ratedSensitivity_data()
+{
+    QTest::addColumn<double>("ohms");
+    QTest::addColumn<double>("difference"); // S(2.83 V) - S(1 W), dB
+    QTest::newRow("8 ohms") << 8.0 << 0.0048288;
+    QTest::newRow("4 ohms") << 4.0 << 3.0151288;
+    QTest::newRow("16 ohms") << 16.0 << -3.0054711;
+    QTest::newRow("6 ohms") << 6.0 << 1.2542162;
+}
+
+void tst_Sweep::ratedSensitivity()
+{
+    QFETCH(double, ohms);
+    QFETCH(double, difference);
+    QVERIFY2(std::abs(90 - sensitivityAt1W(90, ohms) - difference) < 1e-6,
+             qPrintable(QString::number(90 - sensitivityAt1W(90, ohms), 'g', 17)));
+}
+
+// FROM + k STEP up to TO inclusive, a value within a millionth of a step beyond TO counting as TO.
+void tst_Sweep::spanValues_data()
+{
+    QTest::addColumn<double>("from");
+    QTest::addColumn<double>("to");
+    QTest::addColumn<double>("step");
+    QTest::addColumn<quint64>("count");
+    QTest::addColumn<double>("last");
+
+    QTest::newRow("one value") << 5.0 << 5.0 << 0.0 << quint64(1) << 5.0;
+    QTest::newRow("FROM equal to TO") << 5.0 << 5.0 << 1.0 << quint64(1) << 5.0;
+    QTest::newRow("tenths") << 0.0 << 1.0 << 0.1 << quint64(11) << 1.0;
+    // 0 + 3 x 0.1 is 0.30000000000000004: within the tolerance, and TO itself.
+    QTest::newRow("tenths beyond TO by a rounding") << 0.0 << 0.3 << 0.1 << quint64(4) << 0.3;
+    QTest::newRow("TO not on a step") << 0.0 << 1.0 << 0.3 << quint64(4) << 0.9;
+    QTest::newRow("TO half a millionth of a step short")
+        << 0.0 << 0.9 - 0.5e-6 * 0.3 << 0.3 << quint64(4) << 0.9 - 0.5e-6 * 0.3;
+    QTest::newRow("TO one and a half millionths short")
+        << 0.0 << 0.9 - 1.5e-6 * 0.3 << 0.3 << quint64(3) << 0.6;
+    QTest::newRow("step larger than the range") << 1.0 << 2.0 << 5.0 << quint64(1) << 1.0;
+    QTest::newRow("negative to positive") << -3.0 << 3.0 << 1.5 << quint64(5) << 3.0;
+    QTest::newRow("ten million") << 1.0 << 1e7 << 1.0 << quint64(10'000'000) << 1e7;
+    QTest::newRow("beyond the limit, counted as one more")
+        << 1.0 << 1e7 + 1 << 1.0 << quint64(10'000'001) << 1e7 + 1;
+    QTest::newRow("far beyond") << 0.0 << 1e300 << 1e-300 << quint64(10'000'001) << 1e300;
+}
+
+void tst_Sweep::spanValues()
+{
+    QFETCH(double, from);
+    QFETCH(double, to);
+    QFETCH(double, step);
+    QFETCH(quint64, count);
+    QFETCH(double, last);
+
+    const Span s {from, to, step};
+    QCOMPARE(s.count(), count);
+    if (count > kMaxRows)
+        return;
+    QCOMPARE(s.at(0), from);
+    QCOMPARE(s.last(), last);
+    for (std::uint64_t k = 1; k < std::min<std::uint64_t>(count, 1000); ++k) {
+        QVERIFY(s.at(k) > s.at(k - 1));
+        QVERIFY(s.at(k) <= to);
+    }
+}
+
+// Every combination, the first range given changing slowest.
+void tst_Sweep::rowsInTheOrderGiven()
+{
+    Question q;
+    q.spans[std::size_t(Quantity::Distance)] = {1, 3, 1};
+    q.spans[std::size_t(Quantity::Power)] = {10, 20, 10};
+    q.ranges = {Quantity::Distance, Quantity::Power};
+    QList<QPair<double, double>> rows;
+    QVERIFY(forEachRow(q, [&rows](const Row &r) {
+        rows += qMakePair(r.value(Quantity::Distance), r.value(Quantity::Power));
+        return true;
+    }));
+    const QList<QPair<double, double>> expected = {{1, 10}, {1, 20}, {2, 10},
+                                                   {2, 20}, {3, 10}, {3, 20}};
+    QCOMPARE(rows, expected);
+    QCOMPARE(q.rowCount(), std::uint64_t(6));
+
+    // Stopped by the caller after two rows.
+    int seen = 0;
+    QVERIFY(!forEachRow(q, [&seen](const Row &) { return ++seen < 2; }));
+    QCOMPARE(seen, 2);
+}
+
+void tst_Sweep::rowCountLimit()
+{
+    Question q;
+    q.spans[std::size_t(Quantity::Distance)] = {1, 100, 0.001}; // 99 001 values
+    q.spans[std::size_t(Quantity::Power)] = {0, 100, 1};        // 101
+    q.ranges = {Quantity::Distance, Quantity::Power};
+    QCOMPARE(q.rowCount(), std::uint64_t(99'001 * 101));
+    q.spans[std::size_t(Quantity::Sensitivity)] = {80, 110, 1}; // 31
+    q.ranges.push_back(Quantity::Sensitivity);
+    QCOMPARE(q.rowCount(), kMaxRows + 1);
+}
+
+// Every figure of every row lies between its values at the corners of the ranges.
+void tst_Sweep::cornersHoldTheExtremes()
+{
+    Question q = question(0, 0, 0, 1, 0, true);
+    q.spans[std::size_t(Quantity::TargetSpl)] = {80, 120, 7};
+    q.spans[std::size_t(Quantity::Distance)] = {0.5, 20, 1.5};
+    q.spans[std::size_t(Quantity::Speakers)] = {1, 5, 2};
+    q.ranges = {Quantity::TargetSpl, Quantity::Distance, Quantity::Speakers};
+    const std::vector<Quantities> corners = q.corners();
+    QCOMPARE(corners.size(), std::size_t(8));
+    double low = HUGE_VAL, high = -HUGE_VAL;
+    for (const Quantities &c : corners) {
+        const double p = computeRow(q, c).value(Quantity::Power);
+        low = std::min(low, p);
+        high = std::max(high, p);
+    }
+    QVERIFY(forEachRow(q, [&](const Row &r) {
+        return r.value(Quantity::Power) >= low && r.value(Quantity::Power) <= high;
+    }));
+}
+
+// The bytes of small tables: CSV with a point and the shortest digits whatever the C library's
+// locale, empty cells for the levels at 0 W, JSON's null there, the columns the quantities ask
+// for.
+void tst_Sweep::csvAndJsonRows()
+{
+    Question q;
+    q.spans[std::size_t(Quantity::Power)] = {0, 10, 10};
+    q.given[std::size_t(Quantity::Power)] = true;
+    q.ranges = {Quantity::Power};
+    QCOMPARE(printed(q, PrintFormat::Csv),
+             QByteArray("power_w,sensitivity_db,distance_m,spl_1m_db,spl_distance_db,"
+                        "attenuation_db,vrms_2_ohm,vrms_4_ohm,vrms_8_ohm,vrms_16_ohm\r\n"
+                        "0,90,2,,,,0,0,0,0\r\n"
+                        "10,90,2,100,93.97940008672037,6.020599913279624,4.47213595499958,"
+                        "6.324555320336759,8.94427190999916,12.649110640673518\r\n"));
+    QCOMPARE(printed(q, PrintFormat::Jsonl),
+             QByteArray("{\"power_w\": 0.0, \"sensitivity_db\": 90.0, \"distance_m\": 2.0, "
+                        "\"spl_1m_db\": null, \"spl_distance_db\": null, \"attenuation_db\": null, "
+                        "\"vrms\": {\"2\": 0.0, \"4\": 0.0, \"8\": 0.0, \"16\": 0.0}}\n"
+                        "{\"power_w\": 10.0, \"sensitivity_db\": 90.0, \"distance_m\": 2.0, "
+                        "\"spl_1m_db\": 100.0, \"spl_distance_db\": 93.97940008672037, "
+                        "\"attenuation_db\": 6.020599913279624, \"vrms\": {\"2\": "
+                        "4.47213595499958, \"4\": 6.324555320336759, \"8\": 8.94427190999916, "
+                        "\"16\": 12.649110640673518}}\n"));
+
+    // The reverse question with 4 speakers and a headroom: the power is each speaker's, for the
+    // peaks; all the columns of a reverse row.
+    Question r = question(100, 90, 4, 4, 3, true);
+    r.spans[std::size_t(Quantity::Power)] = Span::single(0);
+    const QByteArray csv = printed(r, PrintFormat::Csv);
+    QVERIFY2(csv.startsWith("power_w,sensitivity_db,distance_m,spl_1m_db,spl_distance_db,"
+                            "attenuation_db,vrms_2_ohm,vrms_4_ohm,vrms_8_ohm,vrms_16_ohm,speakers,"
+                            "headroom_db,average_power_w,power_range_w,target_spl_db\r\n"),
+             csv.constData());
+    const QList<QByteArray> cells = csv.split('\n').at(1).trimmed().split(',');
+    QCOMPARE(cells.size(), 15);
+    QCOMPARE(cells.at(10), QByteArray("4"));
+    QCOMPARE(cells.at(11), QByteArray("3"));
+    QCOMPARE(cells.at(13), QByteArray("100")); // 79.8 W: the 100 W range
+    QCOMPARE(cells.at(14), QByteArray("100"));
+    QVERIFY(std::abs(cells.at(4).toDouble() - 103) < 1e-9); // the peaks: target + headroom
+    QVERIFY(std::abs(cells.at(12).toDouble() - 40) < 1e-9); // 10^1 x 16 / 4
+    // A table has no RTF.
+    QCOMPARE(printed(q, PrintFormat::Rtf), QByteArray("(refused)"));
+}
+
+void tst_Sweep::writerStopsWhenTheSinkRefuses()
+{
+    Question q;
+    q.spans[std::size_t(Quantity::Distance)] = {0.01, 100, 0.001};
+    q.ranges = {Quantity::Distance};
+    int calls = 0;
+    const bool ok = printQuestion(q, PrintFormat::Csv, [&calls](const char *, std::size_t) {
+        ++calls;
+        return false;
+    });
+    QVERIFY(!ok);
+    QCOMPARE(calls, 1); // the first full buffer; no row is computed after it
+}
+
+// The CSV writer keeps each column's last text for a value that repeats; from scratch it converts
+// every number anew. The bytes are the same, for columns that repeat, alternate and change.
+void tst_Sweep::csvCellsAsFromScratch()
+{
+    Question q = question(0, 0, 0, 1, 0, true);
+    q.spans[std::size_t(Quantity::TargetSpl)] = {90, 100, 10};
+    q.spans[std::size_t(Quantity::Speakers)] = {1, 2, 1};
+    q.spans[std::size_t(Quantity::Distance)] = {1, 3, 0.5};
+    q.spans[std::size_t(Quantity::Headroom)] = {0, 0.5, 0.5};
+    q.ranges = {Quantity::TargetSpl, Quantity::Distance, Quantity::Speakers, Quantity::Headroom};
+    const QByteArray kept = printed(q, PrintFormat::Csv);
+    const PaintFromScratch scratch;
+    const QByteArray anew = printed(q, PrintFormat::Csv);
+    QCOMPARE(kept, anew);
+    QCOMPARE(anew.count('\n'), 1 + 2 * 5 * 2 * 2);
+}
+
+QTEST_APPLESS_MAIN(tst_Sweep)
+#include "tst_sweep.moc"
