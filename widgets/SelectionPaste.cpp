@@ -183,7 +183,12 @@ private:
         xcb_delete_property(m_c, m_window, m_property);
         xcb_convert_selection(m_c, m_window, m_selection, target, m_property, XCB_CURRENT_TIME);
         xcb_flush(m_c);
-        while (!t.isFinished() && !m_cancelled) {
+        while (!m_cancelled) {
+            // Checked before each step, so that an owner that floods events or tiny chunks
+            // cannot hold the reader past the deadline either.
+            t.timeIs(m_started.elapsed());
+            if (t.isFinished())
+                break;
             if (t.state() == SelectionTransfer::State::Reading) {
                 const auto words = std::uint32_t((t.readLength() + 3) / 4);
                 XReply<xcb_get_property_reply_t> r(
@@ -205,9 +210,7 @@ private:
             if (!e) {
                 if (xcb_connection_has_error(m_c))
                     break;
-                t.timeIs(m_started.elapsed());
-                if (!t.isFinished())
-                    wait(t.waitFor(m_started.elapsed()));
+                wait(t.waitFor(m_started.elapsed()));
                 continue;
             }
             switch (e->response_type & 0x7f) {
