@@ -61,9 +61,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (t.waitFor(now) > kDeadline - std::min(now, kDeadline))
             std::abort();
     }
-    if (t.state() == SelectionTransfer::State::Received && !sent.startsWith(t.data()))
+    // A value is all that was read; an ended transfer without one keeps nothing.
+    if (t.state() == SelectionTransfer::State::Received && sent != t.data())
         std::abort();
-    if (t.state() != SelectionTransfer::State::Received && !t.data().isEmpty())
+    if (t.isFinished() && t.state() != SelectionTransfer::State::Received && !t.data().isEmpty())
         std::abort();
     return 0;
 }
