@@ -1,6 +1,8 @@
 #include "core/PasteContent.h"
 
+#include <QStringDecoder>
 #include <QTextBoundaryFinder>
+#include <QUrl>
 
 #include <algorithm>
 #include <array>
@@ -17,7 +19,7 @@ QString withoutControlCharacters(QString text)
 {
     text.removeIf([](QChar c) {
         const char16_t u = c.unicode();
-        return u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r';
+        return (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || (u >= 0x7F && u <= 0x9F);
     });
     return text;
 }
@@ -283,6 +285,40 @@ std::optional<QString> htmlToPlainText(QStringView html)
         ++i;
     }
     return out.result();
+}
+
+QString decodeHtml(const QByteArray &bytes)
+{
+    QStringConverter::Encoding encoding = QStringConverter::Utf8;
+    const auto byte = [&](qsizetype i) { return uchar(bytes.at(i)); };
+    if (bytes.size() >= 2 && byte(0) == 0xFF && byte(1) == 0xFE)
+        encoding = QStringConverter::Utf16LE;
+    else if (bytes.size() >= 2 && byte(0) == 0xFE && byte(1) == 0xFF)
+        encoding = QStringConverter::Utf16BE;
+    else if (bytes.size() >= 2 && bytes.size() % 2 == 0 && byte(0) != 0 && byte(1) == 0)
+        encoding = QStringConverter::Utf16LE;
+    else if (const std::optional<QStringConverter::Encoding> declared =
+                 QStringConverter::encodingForHtml(bytes))
+        encoding = *declared;
+    QStringDecoder decoder(encoding);
+    return decoder(bytes);
+}
+
+// As Qt's QMimeData::text() gives URLs: each displayed, one a line, no line end after a lone one.
+QString uriListAsText(QByteArrayView list)
+{
+    QString text;
+    int count = 0;
+    for (QByteArrayView line : QByteArray::fromRawData(list.data(), list.size()).split('\n')) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        text += QUrl::fromEncoded(line.toByteArray()).toDisplayString() + u'\n';
+        ++count;
+    }
+    if (count == 1)
+        text.chop(1);
+    return text;
 }
 
 } // namespace wtd

@@ -29,6 +29,11 @@ inline constexpr qsizetype kMaxDirectionChanges = 500;
 // form; HTML beyond it is not converted.
 inline constexpr qsizetype kMaxPasteRtfBytes = 4 * 1024 * 1024;
 inline constexpr qsizetype kMaxPasteHtml = 512 * 1024;
+// The bytes of a text or HTML form read from another program at most: the longest that can still
+// decode within the character limits (three UTF-8 bytes a UTF-16 unit, and a trailing NUL or a
+// byte-order mark). Reading stops as soon as a transfer passes them.
+inline constexpr qsizetype kMaxPasteTextBytes = 3 * kMaxPasteCharacters + 1;
+inline constexpr qsizetype kMaxPasteHtmlBytes = 3 * kMaxPasteHtml + 2;
 
 struct PasteSize
 {
@@ -50,8 +55,9 @@ struct PasteSize
 // LF, CR, the Unicode line and paragraph separators and the two frame marks.
 bool isLineEnd(QChar c);
 
-// `text` without NUL and the other C0 control characters, tab and the line ends LF and CR apart:
-// pasted text keeps none of them, so no copy of the log carries them on.
+// `text` without NUL and the other C0 control characters (tab and the line ends LF and CR apart),
+// DEL and the C1 controls U+0080 to U+009F: pasted text keeps none of them, so no copy of the log
+// carries them on.
 QString withoutControlCharacters(QString text);
 
 qsizetype directionChanges(QStringView text);
@@ -67,5 +73,11 @@ PasteSize pasteSizeOf(const RtfDocument &doc);
 // as a browser collapses them and the common character references are decoded. Nothing is laid out
 // or loaded; time is linear in the input. Input longer than kMaxPasteHtml gives no result.
 std::optional<QString> htmlToPlainText(QStringView html);
+
+// The text of an HTML form as the clipboard gives it: UTF-16 with a byte-order mark, or without
+// one as some browsers write it, else the charset the page declares, UTF-8 by default.
+QString decodeHtml(const QByteArray &bytes);
+// A file manager's text/uri-list as plain text: its URLs (comments skipped) readable, one a line.
+QString uriListAsText(QByteArrayView list);
 
 } // namespace wtd

@@ -284,10 +284,28 @@ void tst_Paste::hostileClipboard_data()
         << QStringList {text}
         << QList<QByteArray> {QByteArrayLiteral("a\0b\x01"
                                                 "c\td\x1b[31me\x0b\x0c\x7f\x1f\r\ng\0")}
-        << false << "abc\td[31me\x7f\r\ng";
+        << false << "abc\td[31me\r\ng";
     QTest::newRow("rtf with NUL and controls")
         << QStringList {rtf} << QList<QByteArray> {rtfHead + "{\\cf1 x\\'00y\\'07z\\u0?w}}"}
         << false << "xyzw";
+    // DEL and the C1 controls (NEL, CSI, ...) as UTF-8; the letters around the range stay.
+    QTest::newRow("text with DEL and C1 controls")
+        << QStringList {text}
+        << QList<QByteArray> {"a\x7f"
+                              "b\xc2\x80"
+                              "c\xc2\x85"
+                              "d\xc2\x9b"
+                              "31me\xc2\x9f"
+                              "f\xc2\xa0"
+                              "g~\xc2\xa1\t\r\n"}
+        << false << QStringLiteral(u"abcd31mef\u00a0g~\u00a1\t\r\n");
+    QTest::newRow("rtf with DEL and C1 controls")
+        << QStringList {rtf}
+        << QList<QByteArray> {rtfHead + "{\\cf1 x\\u127?y\\u133?z\\u155?[1m\\u159?w\\u160?v}}"}
+        << false << QStringLiteral(u"xyz[1mw\u00a0v");
+    QTest::newRow("html with DEL and C1 controls")
+        << QStringList {html} << QList<QByteArray> {"<p>x&#127;y&#x85;z&#155;w</p>"} << false
+        << "xyzw";
     QTest::newRow("file manager's URL")
         << QStringList {QStringLiteral("text/uri-list")}
         << QList<QByteArray> {"file:///tmp/levels.txt\r\n"} << false << "file:///tmp/levels.txt";

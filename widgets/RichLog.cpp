@@ -1,6 +1,7 @@
 #include "widgets/RichLog.h"
 
 #include "widgets/RichLogAccessible.h"
+#include "widgets/SelectionPaste.h"
 
 #include "core/PaintCache.h"
 #include "core/PasteContent.h"
@@ -504,14 +505,12 @@ void RichLog::setBackgroundColor(TColor color)
     setPalette(p);
 }
 
-// The accepted formats of the ones on offer, in the order a paste tries them: RTF, plain text, the
-// plain text of HTML. Decided from one list of formats: on X, every question about a format is a
-// round trip to the clipboard's owner, and an owner that has stopped answering costs Qt's 5 s wait
-// each time (an unanswered list is not kept, so it would be asked for again).
-QList<RichLog::PasteForm> RichLog::pasteForms(const QStringList &offered) const
+// Decided from one list of formats: on X, every question about a format is a round trip to the
+// clipboard's owner, and an owner that has stopped answering costs a wait each time.
+QList<RichLog::PasteForm> RichLog::pasteForms(const QStringList &offered, ClipFormats accepted)
 {
     QList<PasteForm> forms;
-    if (m_clipboardFormats.testFlag(ClipFormat::Rtf)) {
+    if (accepted.testFlag(ClipFormat::Rtf)) {
         for (const QByteArray &type : rtfMimeTypes()) {
             if (offered.contains(QLatin1String(type))) {
                 forms += PasteForm::Rtf;
@@ -520,69 +519,136 @@ QList<RichLog::PasteForm> RichLog::pasteForms(const QStringList &offered) const
         }
     }
     // QMimeData::text() gives a file manager's URLs as text when there is no other.
-    if (m_clipboardFormats.testFlag(ClipFormat::PlainText)
+    if (accepted.testFlag(ClipFormat::PlainText)
         && (offered.contains(QLatin1String("text/plain"))
             || offered.contains(QLatin1String("text/plain;charset=utf-8"))
             || offered.contains(QLatin1String("text/uri-list"))))
         forms += PasteForm::Text;
-    if (m_clipboardFormats.testFlag(ClipFormat::Html)
-        && offered.contains(QLatin1String("text/html")))
+    if (accepted.testFlag(ClipFormat::Html) && offered.contains(QLatin1String("text/html")))
         forms += PasteForm::Html;
     return forms;
 }
 
-// HTML is never taken as HTML: only its plain text, read without layout or loading.
-bool RichLog::canInsertFromMimeData(const QMimeData *source) const
+RichLog::Pasted RichLog::readPaste(const QStringList &offered, ClipFormats accepted,
+                                   const std::function<Fetched(PasteForm)> &fetch,
+                                   const std::function<qint64()> &elapsedMs)
 {
-    return source && !pasteForms(source->formats()).isEmpty();
+    for (const PasteForm form : pasteForms(offered, accepted)) {
+        if (form != PasteForm::Rtf && elapsedMs() > kPasteRetryWithinMs)
+            return {};
+        const Fetched got = fetch(form);
+        switch (form) {
+        case PasteForm::Rtf:
+            if (got.status == Fetched::TooLarge)
+                break; // the plain-text form, if any
+            if (got.status != Fetched::Received || got.bytes.isEmpty())
+                return {}; // not answered: asking for another form would wait again
+            if (std::optional<RtfDocument> doc = readRtf(got.bytes))
+                return {std::move(doc), std::nullopt};
+            break;
+        case PasteForm::Text:
+            if (got.status == Fetched::Received)
+                return {std::nullopt, got.text};
+            return {};
+        case PasteForm::Html:
+            if (got.status == Fetched::Received) {
+                if (std::optional<QString> text = htmlToPlainText(got.text))
+                    return {std::nullopt, std::move(text)};
+            }
+            return {};
+        }
+    }
+    return {};
 }
 
-// Takes the first accepted format that reads, in the order RTF, plain text, the plain text of HTML.
-// RTF too large to read gives way to the other forms, but only when its transfer was answered at
-// once: a paste waits for the clipboard's owner once at most. Content beyond the paste limits
-// inserts nothing at all. The size of a transfer is not known before it on X (Qt reads the whole
-// property, incremental transfers included), so the limits apply to what arrived.
+std::optional<QClipboard::Mode> RichLog::foreignSelection(const QMimeData *source) const
+{
+    if (!source || !SelectionPaste::isAvailable())
+        return std::nullopt;
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    // Our own data (a copy from the log) is read at once, without asking anyone.
+    if (source == clipboard->mimeData(QClipboard::Clipboard) && !clipboard->ownsClipboard())
+        return QClipboard::Clipboard;
+    if (clipboard->supportsSelection() && source == clipboard->mimeData(QClipboard::Selection)
+        && !clipboard->ownsSelection())
+        return QClipboard::Selection;
+    return std::nullopt;
+}
+
+bool RichLog::isPasteWaiting() const
+{
+    return m_selectionPaste && m_selectionPaste->isWaiting();
+}
+
+// HTML is never taken as HTML: only its plain text, read without layout or loading. Another
+// program's selection on X is not asked (the context menu asks while it opens): Paste is offered
+// when the selection has an owner, which the X server answers.
+bool RichLog::canInsertFromMimeData(const QMimeData *source) const
+{
+    if (const std::optional<QClipboard::Mode> mode = foreignSelection(source))
+        return SelectionPaste::hasOwner(*mode);
+    return source && !pasteForms(source->formats(), m_clipboardFormats).isEmpty();
+}
+
+// Content beyond the paste limits inserts nothing at all. Another program's selection on X is read
+// off the window's thread and inserted when it arrives, at the caret as it is then; while it is
+// on its way, another paste starts nothing.
 void RichLog::insertFromMimeData(const QMimeData *source)
 {
     if (!source || isReadOnly())
         return;
+    if (const std::optional<QClipboard::Mode> mode = foreignSelection(source)) {
+        if (!m_selectionPaste) {
+            m_selectionPaste = new SelectionPaste(this);
+            connect(m_selectionPaste, &SelectionPaste::arrived, this, &RichLog::insertPasted);
+        }
+        m_selectionPaste->start(*mode, m_clipboardFormats);
+        return;
+    }
     QElapsedTimer waited;
     waited.start();
     const QStringList offered = source->formats();
-    for (const PasteForm form : pasteForms(offered)) {
-        if (form != PasteForm::Rtf && waited.elapsed() > kPasteRetryWithinMs)
-            return;
+    const auto fetch = [&](PasteForm form) {
+        Fetched got;
         switch (form) {
-        case PasteForm::Rtf: {
-            QByteArray rtf;
+        case PasteForm::Rtf:
             for (const QByteArray &type : rtfMimeTypes()) {
                 if (offered.contains(QLatin1String(type))) {
-                    rtf = source->data(QLatin1String(type));
+                    got.bytes = source->data(QLatin1String(type));
                     break;
                 }
             }
-            if (rtf.isEmpty())
-                return; // not answered: asking for another form would wait again
-            if (rtf.size() <= kMaxPasteRtfBytes) {
-                if (std::optional<RtfDocument> doc = readRtf(rtf)) {
-                    for (RtfRun &run : doc->runs)
-                        run.text = withoutControlCharacters(std::move(run.text));
-                    const PasteSize size = pasteSizeOf(*doc);
-                    if (size.fits() && fitsInLog(size, doc->plainText()))
-                        insertRuns(*doc);
-                    return;
-                }
-            }
+            got.status = got.bytes.isEmpty()           ? Fetched::NotAnswered
+                : got.bytes.size() > kMaxPasteRtfBytes ? Fetched::TooLarge
+                                                       : Fetched::Received;
+            break;
+        case PasteForm::Text:
+            got.text = source->text();
+            got.status = Fetched::Received;
+            break;
+        case PasteForm::Html:
+            got.text = source->html();
+            got.status = Fetched::Received;
             break;
         }
-        case PasteForm::Text:
-            insertPlainText(source->text());
-            return;
-        case PasteForm::Html:
-            if (const std::optional<QString> text = htmlToPlainText(source->html()))
-                insertPlainText(*text);
-            return;
-        }
+        return got;
+    };
+    insertPasted(readPaste(offered, m_clipboardFormats, fetch, [&] { return waited.elapsed(); }));
+}
+
+void RichLog::insertPasted(const Pasted &pasted)
+{
+    if (isReadOnly())
+        return;
+    if (pasted.rtf) {
+        RtfDocument doc = *pasted.rtf;
+        for (RtfRun &run : doc.runs)
+            run.text = withoutControlCharacters(std::move(run.text));
+        const PasteSize size = pasteSizeOf(doc);
+        if (size.fits() && fitsInLog(size, doc.plainText()))
+            insertRuns(doc);
+    } else if (pasted.text) {
+        insertPlainText(*pasted.text);
     }
 }
 

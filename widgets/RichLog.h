@@ -3,11 +3,13 @@
 #include "core/Colors.h"
 #include "core/Rtf.h"
 
+#include <QClipboard>
 #include <QFlags>
 #include <QFont>
 #include <QTextCursor>
 #include <QTextEdit>
 
+#include <functional>
 #include <optional>
 
 class QMimeData;
@@ -15,19 +17,56 @@ class QMimeData;
 namespace wtd {
 
 struct PasteSize;
+class SelectionPaste;
 
 // The results log: colored text runs, line breaks and horizontal rules on a QTextEdit. Each line
 // break and each rule ends a paragraph of the document; a rule is an inline object of its own
 // paragraph, drawn by the log with the rule's own pen. The user may edit the content freely.
 //
 // A paste takes RTF and plain text (HTML only as its plain text), within the limits of
-// PasteContent.h; the log's document loads no external resource.
+// PasteContent.h; the log's document loads no external resource. On X, a paste from another
+// program's clipboard or selection is read off the window's thread (SelectionPaste) and inserted
+// when it has arrived: the window never waits for the owner.
 class RichLog : public QTextEdit
 {
     Q_OBJECT
 public:
     enum class ClipFormat { PlainText = 1, Rtf = 2, Html = 4 };
     Q_DECLARE_FLAGS(ClipFormats, ClipFormat)
+    enum class PasteForm { Rtf, Text, Html };
+
+    // What a paste brings: rich text, or plain text (HTML already as its plain text), or nothing.
+    // Not yet cleaned or measured: the log does that when it inserts it.
+    struct Pasted
+    {
+        std::optional<RtfDocument> rtf;
+        std::optional<QString> text;
+    };
+    // One form as a clipboard gave it: RTF's bytes, or the text of plain text or HTML.
+    struct Fetched
+    {
+        enum Status { Received, TooLarge, NotAnswered };
+        Status status = NotAnswered;
+        QByteArray bytes;
+        QString text;
+    };
+    // The accepted forms of the formats on offer (Qt's names: "text/plain" for X's strings), in
+    // the order a paste tries them: RTF, plain text, the plain text of HTML.
+    static QList<PasteForm> pasteForms(const QStringList &offered, ClipFormats accepted);
+    // A paste's rules over the forms on offer, whichever clipboard answers: `fetch` is asked for
+    // one form after the other until one reads. RTF that is too large or unreadable gives way to
+    // the next form, but only when it was answered within kPasteRetryWithinMs of the paste's start
+    // (`elapsedMs`): a paste waits for an owner that does not answer once at most. Safe on any
+    // thread.
+    static Pasted readPaste(const QStringList &offered, ClipFormats accepted,
+                            const std::function<Fetched(PasteForm)> &fetch,
+                            const std::function<qint64()> &elapsedMs);
+    // A paste that has already waited this long for the clipboard's owner tries no other form.
+    static constexpr qint64 kPasteRetryWithinMs = 1000;
+
+    // Whether a paste from another program is on its way (X only): another paste, a middle click
+    // or the context menu's Paste starts none meanwhile.
+    bool isPasteWaiting() const;
 
     explicit RichLog(QWidget *parent = nullptr);
     ~RichLog() override;
@@ -100,10 +139,9 @@ protected:
     QMimeData *createMimeDataFromSelection() const override;
 
 private:
-    enum class PasteForm { Rtf, Text, Html };
-    // A paste that has already waited this long for the clipboard's owner tries no other form.
-    static constexpr qint64 kPasteRetryWithinMs = 1000;
-    QList<PasteForm> pasteForms(const QStringList &offered) const;
+    // The selection `source` stands for when another program owns it and X reads it for us.
+    std::optional<QClipboard::Mode> foreignSelection(const QMimeData *source) const;
+    void insertPasted(const Pasted &pasted);
 
     QTextCharFormat runFormat(TColor color) const;
     void insertRuns(const RtfDocument &doc);
@@ -123,6 +161,7 @@ private:
     bool m_undoWasEnabled = true;
     bool m_touched = true;
     ClipFormats m_clipboardFormats = {ClipFormat::PlainText, ClipFormat::Rtf, ClipFormat::Html};
+    SelectionPaste *m_selectionPaste = nullptr; // on X, made at the first foreign paste
     TColor m_defaultTextColor = clBlack;
     TColor m_backgroundColor = clWhite;
 };
