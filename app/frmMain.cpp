@@ -14,6 +14,7 @@
 #include "core/SpokenTexts.h"
 #include "meter/vrLineMeter.h"
 #include "widgets/AccessibleEvents.h"
+#include "widgets/FieldPaste.h"
 #include "widgets/LogWriter.h"
 #include "widgets/RichLog.h"
 #include "widgets/TrackBar.h"
@@ -222,8 +223,11 @@ std::optional<QString> TForm1::askText(const QString &title, const QString &prom
     dialog.setWindowTitle(title);
     dialog.setLabelText(prompt);
     dialog.setTextValue(initial);
-    if (auto *edit = dialog.findChild<QLineEdit *>())
+    if (auto *edit = dialog.findChild<QLineEdit *>()) {
         edit->setMaxLength(int(kMaxDialogText) + 1);
+        // A paste from a program that has stopped answering must not hold the window.
+        readPastesOffThread(edit);
+    }
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.textValue();

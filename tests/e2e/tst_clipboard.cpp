@@ -3,6 +3,7 @@
 #include "core/Levels.h"
 #include "core/LogContent.h"
 #include "core/PasteContent.h"
+#include "widgets/FieldPaste.h"
 #include "widgets/LogWriter.h"
 #include "widgets/RichLog.h"
 #include "widgets/SelectionPaste.h"
@@ -13,12 +14,14 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTextCursor>
+#include <QTimer>
 
 using namespace wtd;
 
@@ -37,6 +40,7 @@ private Q_SLOTS:
     void pasteFromOwner_data();
     void pasteFromOwner();
     void pasteOwnCopy();
+    void fieldPaste();
 
 private:
     void startOwner(QProcess &owner, const QStringList &arguments);
@@ -266,7 +270,8 @@ void tst_Clipboard::pasteFromHostileOwner()
 
     QVERIFY2(first < 200, qPrintable(QString::number(first)));
     QVERIFY2(second < 200, qPrintable(QString::number(second)));
-    QVERIFY(waited || mode == u"big");
+    // A large transfer may be over, and an owner that died may be noticed, before the key shows.
+    QVERIFY(waited || mode == u"big" || mode == u"dies");
     QVERIFY2(ended < SelectionPaste::kDeadlineMs + 1000, qPrintable(QString::number(ended)));
     QCOMPARE(m_log->plainText().mid(before.size()), QStringLiteral("xy"));
     QVERIFY(m_log->plainText().startsWith(before));
@@ -392,6 +397,81 @@ void tst_Clipboard::pasteOwnCopy()
     c.setPosition(at, QTextCursor::KeepAnchor);
     c.removeSelectedText();
     QCOMPARE(m_log->plainText(), before);
+}
+
+// A value dialog's field reads pastes as the log does: with a hung owner, a key typed after
+// Ctrl+V shows at once, the context menu opens at once with Paste offered, a middle click returns
+// at once, and the field keeps what was typed; an owner that answers has its text pasted.
+void tst_Clipboard::fieldPaste()
+{
+    QLineEdit field;
+    field.setFont(QFont(QStringLiteral("Tahoma")));
+    field.resize(200, 30);
+    readPastesOffThread(&field);
+    field.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&field));
+    field.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&field));
+    field.setFocus();
+    const auto grab = [&field] {
+        return QGuiApplication::primaryScreen()->grabWindow(field.winId()).toImage();
+    };
+
+    QProcess hung;
+    startOwner(hung, {QStringLiteral("never")});
+    QElapsedTimer timer;
+    // The menu runs its own loop: looked at, then closed, from inside it.
+    qint64 menuMs = -1;
+    bool pasteOffered = false;
+    QTimer::singleShot(0, &field, [&] {
+        menuMs = timer.elapsed();
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            for (QAction *a : menu->actions())
+                pasteOffered |= a->text().contains(QStringLiteral("Paste")) && a->isEnabled();
+            menu->close();
+        }
+    });
+    timer.restart();
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(10, 10),
+                                field.mapToGlobal(QPoint(10, 10)));
+    QApplication::sendEvent(&field, &menuEvent);
+    QImage before = grab();
+    for (QImage again; (again = grab()) != before;) {
+        QTest::qWait(20);
+        before = again;
+    }
+    timer.restart();
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"),
+                  {QStringLiteral("key"), QStringLiteral("ctrl+v"), QStringLiteral("5")});
+    while (grab() == before && timer.elapsed() < 30000)
+        QTest::qWait(2);
+    const qint64 keyMs = timer.elapsed();
+    xdotool.waitForFinished();
+    QTRY_COMPARE(field.text(), QStringLiteral("5"));
+
+    timer.restart();
+    QTest::mouseClick(&field, Qt::MiddleButton, {}, QPoint(10, 10));
+    const qint64 middleMs = timer.elapsed();
+    QTest::qWait(int(SelectionPaste::kDeadlineMs) + 500);
+    hung.kill();
+    hung.waitForFinished();
+    qInfo("field: a key shown %lld ms after Ctrl+V, the menu open in %lld ms, a middle click "
+          "returned in %lld ms",
+          keyMs, menuMs, middleMs);
+    QVERIFY2(keyMs < 200, qPrintable(QString::number(keyMs)));
+    QVERIFY2(menuMs >= 0 && menuMs < 200, qPrintable(QString::number(menuMs)));
+    QVERIFY(pasteOffered);
+    QVERIFY2(middleMs < 200, qPrintable(QString::number(middleMs)));
+    QCOMPARE(field.text(), QStringLiteral("5"));
+
+    QProcess answering;
+    startOwner(answering, {QStringLiteral("text"), QStringLiteral("42.5")});
+    field.clear();
+    QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier);
+    QTRY_COMPARE(field.text(), QStringLiteral("42.5"));
+    answering.kill();
+    answering.waitForFinished();
 }
 
 QTEST_MAIN(tst_Clipboard)
