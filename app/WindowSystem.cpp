@@ -3,11 +3,9 @@
 #include "core/Options.h"
 
 #include <QApplication>
-#include <QBackingStore>
 #include <QMutex>
 #include <QScreen>
 #include <QStringList>
-#include <QWindow>
 
 #include <cstdio>
 #include <cstdlib>
@@ -118,18 +116,16 @@ void holdMessage(QtMsgType type, const QMessageLogContext &context, const QStrin
     held.push_back({type, context.file, context.line, context.function, context.category, text});
 }
 
-// Whether Qt can paint a window on the primary screen. Qt's X backing store paints only on
-// visuals it has an image format for (15-, 16-, 24- and 30-bit true color, 8-bit gray scale); on
-// any other (an 8-bit color map among them) it holds a null image: the window stays black, and
-// a widget that paints through it anyway can crash. A window that is never shown tells.
+// Whether Qt can paint windows on the primary screen. Qt's X backing store has image formats for
+// 15-, 16-, 24- and 30-bit true color; on an 8-bit screen (a color map) it holds a null image: the
+// window stays black, and a widget that paints through it anyway can crash. Told by the screen's
+// depth, which asks nothing more of the X server. (A backing store made to try it was no judge:
+// at a desktop scale of 1.5 its one-pixel image is null on every screen.) An 8-bit gray-scale
+// screen, which Qt may paint, is refused with the rest: no X server here could make one.
 bool canPaintWindows()
 {
-    QWindow probe;
-    probe.setSurfaceType(QSurface::RasterSurface);
-    QBackingStore store(&probe);
-    store.resize(QSize(1, 1));
-    QPaintDevice *device = store.paintDevice();
-    return device && device->paintEngine();
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen && screen->depth() >= 15;
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 # The window on X screens of each color depth. On an 8-bit screen Qt paints nothing (the window
 # stayed black and F2's dialog crashed the program): the program refuses it at start with one line
 # and status 1, and what needs no window still runs there. On 16-, 24- and 30-bit screens the
-# window paints, and the value dialog opens and closes.
+# window paints, and the value dialog opens and closes, at scale 1 and at 24 bits at 1.5 and 2.
 set -euo pipefail
 prog=${1:?program}
 for tool in Xvfb xdotool import convert; do
@@ -48,11 +48,14 @@ echo "PASS: 8 bits: --print and --help run"
 kill "$xvfb_pid"
 xvfb_pid=
 
-for depth in 16 24 30; do
+# Each depth at scale 1, and 24 bits at the desktop scales users set (a check made at scale 1 only
+# once refused every screen at 1.5).
+for run in 16:1 24:1 30:1 24:1.5 24:2; do
+    depth=${run%:*} scale=${run#*:}
     start_xvfb 1280x1024x$depth || fail "Xvfb did not start at $depth bits"
-    env -u QT_QPA_PLATFORM "$prog" >"$tmp/out" 2>"$tmp/err" &
+    env -u QT_QPA_PLATFORM QT_SCALE_FACTOR="$scale" "$prog" >"$tmp/out" 2>"$tmp/err" &
     app=$!
-    wid=$(wait_for_window "$app" '^WattsToDecibels - ') || fail "$depth bits: no window"
+    wid=$(wait_for_window "$app" '^WattsToDecibels - ') || fail "$depth bits at scale $scale: no window"
     # Painted: the menu bar's light gray at its left end, and the window in many colors (a black
     # window has one). Taken once the first paint has reached the screen.
     painted=
@@ -68,14 +71,14 @@ for depth in 16 24 30; do
         fi
         sleep 0.2
     done
-    [ -n "$painted" ] || fail "$depth bits: not painted ($colors colors, menu bar luminance $menu)"
+    [ -n "$painted" ] || fail "$depth bits at scale $scale: not painted ($colors colors, menu bar luminance $menu)"
     # F2 on the focused power slider opens the value dialog, whose line edit paints its cursor.
     xdotool windowfocus --sync "$wid" key F2
-    wait_for_window "$app" '^Puissance$' >/dev/null || fail "$depth bits: no value dialog"
+    wait_for_window "$app" '^Puissance$' >/dev/null || fail "$depth bits at scale $scale: no value dialog"
     xdotool key Escape
-    wait_for_gone "$app" '^Puissance$' || fail "$depth bits: the dialog stayed"
-    kill -0 "$app" 2>/dev/null || fail "$depth bits: the program ended"
-    echo "PASS: $depth bits: painted ($colors colors), F2's dialog opened and closed"
+    wait_for_gone "$app" '^Puissance$' || fail "$depth bits at scale $scale: the dialog stayed"
+    kill -0 "$app" 2>/dev/null || fail "$depth bits at scale $scale: the program ended"
+    echo "PASS: $depth bits at scale $scale: painted ($colors colors), F2's dialog opened and closed"
     kill "$app"
     wait "$app" 2>/dev/null || true
     app=
