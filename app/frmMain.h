@@ -148,8 +148,9 @@ private:
 
     LevelValues m_levels;
     InputQuery m_inputQuery;
-    LogUpdater m_logUpdater;       // what the log shows, and how to change it to new content
-    QString m_pendingAnnouncement; // to be said once canAnnounce() again
+    LogUpdater m_logUpdater;              // what the log shows, and how to change it to new content
+    QString m_pendingAnnouncement;        // to be said once canAnnounce() again
+    QMetaObject::Connection m_focusWatch; // the application's focus changes, for the above
 };
 
 } // namespace wtd

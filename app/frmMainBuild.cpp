@@ -219,7 +219,11 @@ TForm1::TForm1(QWidget *parent)
     setAccessibleTexts(*this);
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    // The focus moves on while the base class deletes the controls: not to this half-gone window.
+    disconnect(m_focusWatch);
+}
 
 void TForm1::setInputQuery(InputQuery query)
 {
@@ -458,7 +462,7 @@ void TForm1::connectEvents()
 
     // F10's menu bar gives the focus back to a control after a command: a copy's announcement
     // waits for it.
-    connect(qApp, &QApplication::focusChanged, this, [this] { announcePending(); });
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this] { announcePending(); });
     connect(ActEditCopyRTF, &QAction::triggered, this, &TForm1::ActEditCopyRTFExecute);
     connect(ActEditCopyRaw, &QAction::triggered, this, &TForm1::ActEditCopyRawExecute);
     connect(ActHelpAbout, &QAction::triggered, this, &TForm1::ActHelpAboutExecute);
