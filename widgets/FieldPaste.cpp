@@ -34,9 +34,16 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched != m_edit || m_edit->isReadOnly())
+        // Only the events a paste comes by: a focus change as the line edit is destroyed comes
+        // here too, when it is no longer a line edit to ask.
+        const QEvent::Type type = event->type();
+        if (watched != m_edit
+            || (type != QEvent::KeyPress && type != QEvent::MouseButtonPress
+                && type != QEvent::MouseButtonRelease && type != QEvent::ContextMenu)
+            || m_edit->isReadOnly()) {
             return false;
-        switch (event->type()) {
+        }
+        switch (type) {
         case QEvent::KeyPress: {
             const auto *key = static_cast<QKeyEvent *>(event);
             const bool paste = key->matches(QKeySequence::Paste)

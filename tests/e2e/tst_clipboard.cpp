@@ -275,7 +275,12 @@ void tst_Clipboard::pasteFromHostileOwner()
     QVERIFY2(ended < SelectionPaste::kDeadlineMs + 1000, qPrintable(QString::number(ended)));
     QCOMPARE(m_log->plainText().mid(before.size()), QStringLiteral("xy"));
     QVERIFY(m_log->plainText().startsWith(before));
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer's shadow memory and quarantine make the figure its own, not the program's.
+    QVERIFY(peak > 0);
+#else
     QVERIFY2(peak > 0 && peak < 80 * 1024, qPrintable(QString::number(peak)));
+#endif
     QTest::keyClick(m_log, Qt::Key_Backspace);
     QTest::keyClick(m_log, Qt::Key_Backspace);
     QCOMPARE(m_log->plainText(), before);
