@@ -53,7 +53,7 @@ cleanup() {
     kill "${pids[@]}" $(ours) 2>/dev/null
     sleep 0.3
     kill -9 $(ours) 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    stop_xvfb
     rm -rf "$work"
 }
 trap cleanup EXIT

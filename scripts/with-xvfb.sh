@@ -15,7 +15,7 @@ xvfb_pid=
 child=
 cleanup() {
     [ -n "$child" ] && kill "$child" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    stop_xvfb
     true
 }
 trap cleanup EXIT

@@ -1,6 +1,6 @@
 # Sourced by the scripts and end-to-end tests that need an X server. start_xvfb starts Xvfb on a
 # display number it picks itself among the free ones (-displayfd), waits until the server says it is
-# ready, exports DISPLAY and sets xvfb_pid; the caller kills xvfb_pid when done.
+# ready, exports DISPLAY and sets xvfb_pid; the caller stops it with stop_xvfb when done.
 # Optional argument: the screen, default 1280x1024x24.
 start_xvfb() {
     local dir number=
@@ -23,6 +23,15 @@ start_xvfb() {
         return 1
     fi
     export DISPLAY=":$number"
+}
+
+# Stops the server start_xvfb started and waits until it is gone: a server still ending removes its
+# socket after a new one may have taken the same display number, which then cannot be opened.
+stop_xvfb() {
+    [ -n "${xvfb_pid:-}" ] || return 0
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=
 }
 
 # wait_for_window PID [NAME]: prints the id of a visible window of process PID (whose name matches

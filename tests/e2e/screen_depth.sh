@@ -12,7 +12,8 @@ source "$(dirname "$0")/../../scripts/xvfb.sh"
 tmp=$(mktemp -d)
 xvfb_pid= app=
 cleanup() {
-    for p in $app $xvfb_pid; do kill "$p" 2>/dev/null || true; done
+    [ -n "$app" ] && kill "$app" 2>/dev/null || true
+    stop_xvfb
     rm -rf "$tmp"
 }
 trap cleanup EXIT
@@ -45,8 +46,7 @@ grep -q "20" "$tmp/out" || fail "8 bits: --print printed $(head -c 300 "$tmp/out
 run --help || fail "8 bits: --help failed"
 grep -q '^Usage: WattsToDecibels' "$tmp/out" || fail "8 bits: --help printed $(head -c 300 "$tmp/out")"
 echo "PASS: 8 bits: --print and --help run"
-kill "$xvfb_pid"
-xvfb_pid=
+stop_xvfb
 
 # Each depth at scale 1, and 24 bits at the desktop scales users set (a check made at scale 1 only
 # once refused every screen at 1.5).
@@ -82,6 +82,5 @@ for run in 16:1 24:1 30:1 24:1.5 24:2; do
     kill "$app"
     wait "$app" 2>/dev/null || true
     app=
-    kill "$xvfb_pid"
-    xvfb_pid=
+    stop_xvfb
 done
