@@ -42,6 +42,16 @@ QString firstQuoted(const QString &text)
     return close < 0 ? QString() : text.mid(open + 1, close - open - 1);
 }
 
+// Ends the start with one line and status 1. The display's or the platform's name stands in it
+// as given: its control characters are escaped.
+[[noreturn]] void refuseStart(const QString &line)
+{
+    const QByteArray bytes = escapedControls(line).toLocal8Bit() + '\n';
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
 // The line that refuses the window: why, then how to run without it.
 QString refusalLine(const QString &reason)
 {
@@ -106,12 +116,8 @@ void holdMessage(QtMsgType type, const QMessageLogContext &context, const QStrin
     QMutexLocker lock(&heldMutex);
     if (type == QtFatalMsg) {
         // Qt's only fatal message while the application object is built is the failed platform;
-        // Qt would abort after it. One line, then status 1.
-        // The display's or the platform's name as given, its control characters escaped.
-        const QByteArray line = escapedControls(failureLine(text)).toLocal8Bit() + '\n';
-        std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
-        std::fflush(stderr);
-        std::_Exit(1);
+        // Qt would abort after it.
+        refuseStart(failureLine(text));
     }
     held.push_back({type, context.file, context.line, context.function, context.category, text});
 }
@@ -140,14 +146,8 @@ std::unique_ptr<QApplication> createApplication(int &argc, char **argv)
         const QString display = qEnvironmentVariable("DISPLAY");
         const QString where = QStringLiteral("the %1-bit screen").arg(screen ? screen->depth() : 0)
             + (display.isEmpty() ? QString() : QStringLiteral(" of display \"%1\"").arg(display));
-        const QByteArray line =
-            refusalLine(
-                QStringLiteral("cannot paint on %1 (it needs 15-bit color or more)").arg(where))
-                .toLocal8Bit()
-            + '\n';
-        std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
-        std::fflush(stderr);
-        std::_Exit(1);
+        refuseStart(refusalLine(
+            QStringLiteral("cannot paint on %1 (it needs 15-bit color or more)").arg(where)));
     }
     qInstallMessageHandler(previousHandler);
 

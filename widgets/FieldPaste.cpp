@@ -4,7 +4,6 @@
 
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -53,7 +52,8 @@ protected:
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease: {
             const auto *mouse = static_cast<QMouseEvent *>(event);
-            if (mouse->button() != Qt::MiddleButton || !foreign(QClipboard::Selection))
+            if (mouse->button() != Qt::MiddleButton
+                || !SelectionPaste::readsForeign(QClipboard::Selection))
                 return false;
             // The line edit pastes the selection at the pointer on the release, as here.
             if (event->type() == QEvent::MouseButtonRelease) {
@@ -64,7 +64,7 @@ protected:
             return true;
         }
         case QEvent::ContextMenu:
-            if (!foreign(QClipboard::Clipboard))
+            if (!SelectionPaste::readsForeign(QClipboard::Clipboard))
                 return false;
             showMenu(static_cast<QContextMenuEvent *>(event)->globalPos());
             return true;
@@ -74,21 +74,10 @@ protected:
     }
 
 private:
-    // Another program's selection, which only a read off the window's thread may ask.
-    static bool foreign(QClipboard::Mode mode)
-    {
-        if (!SelectionPaste::isAvailable())
-            return false;
-        const QClipboard *clipboard = QGuiApplication::clipboard();
-        if (mode == QClipboard::Selection)
-            return clipboard->supportsSelection() && !clipboard->ownsSelection();
-        return !clipboard->ownsClipboard();
-    }
-
     // Whether the paste was taken here (started, or one already on its way).
     bool pasteForeign(QClipboard::Mode mode)
     {
-        if (!foreign(mode))
+        if (!SelectionPaste::readsForeign(mode))
             return false;
         if (!m_reader.isWaiting() && SelectionPaste::hasOwner(mode))
             m_reader.start(mode, RichLog::ClipFormat::PlainText);

@@ -567,11 +567,10 @@ std::optional<QClipboard::Mode> RichLog::foreignSelection(const QMimeData *sourc
         return std::nullopt;
     QClipboard *clipboard = QGuiApplication::clipboard();
     // Our own data (a copy from the log) is read at once, without asking anyone.
-    if (source == clipboard->mimeData(QClipboard::Clipboard) && !clipboard->ownsClipboard())
-        return QClipboard::Clipboard;
-    if (clipboard->supportsSelection() && source == clipboard->mimeData(QClipboard::Selection)
-        && !clipboard->ownsSelection())
-        return QClipboard::Selection;
+    for (const QClipboard::Mode mode : {QClipboard::Clipboard, QClipboard::Selection}) {
+        if (SelectionPaste::readsForeign(mode) && source == clipboard->mimeData(mode))
+            return mode;
+    }
     return std::nullopt;
 }
 

@@ -259,6 +259,16 @@ bool SelectionPaste::isAvailable()
     return QGuiApplication::platformName() == QLatin1String("xcb");
 }
 
+bool SelectionPaste::readsForeign(QClipboard::Mode mode)
+{
+    if (!isAvailable())
+        return false;
+    const QClipboard *clipboard = QGuiApplication::clipboard();
+    if (mode == QClipboard::Selection)
+        return clipboard->supportsSelection() && !clipboard->ownsSelection();
+    return mode == QClipboard::Clipboard && !clipboard->ownsClipboard();
+}
+
 bool SelectionPaste::hasOwner(QClipboard::Mode mode)
 {
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();

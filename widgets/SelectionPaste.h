@@ -26,6 +26,9 @@ public:
 
     // Whether pastes are read this way: the application runs on X.
     static bool isAvailable();
+    // Whether a paste from this selection is read here: on X, with another program holding it (our
+    // own, Qt answers at once).
+    static bool readsForeign(QClipboard::Mode mode);
     // Whether the selection has an owner: asked of the X server, never of the owner.
     static bool hasOwner(QClipboard::Mode mode);
 
