@@ -5,8 +5,9 @@
 #   test    run's, and the tests' and benchmarks' tools, and the comma locales they run under (./test)
 #   format  clang-format 14, which scripts/format-check.sh needs
 #   fuzz    run's, and clang with its libFuzzer runtime (scripts/fuzz.sh)
+#   windows the MinGW-w64 cross compiler, Wine, NSIS and what the Windows scripts and tests use
 set -euo pipefail
-(($#)) || { echo "usage: scripts/deps.sh run|test|format|fuzz..." >&2; exit 2; }
+(($#)) || { echo "usage: scripts/deps.sh run|test|format|fuzz|windows..." >&2; exit 2; }
 run=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
     fonts-liberation2 fonts-wine)
 packages=()
@@ -25,7 +26,15 @@ for set in "$@"; do
         ;;
     format) packages+=(clang-format-14) ;;
     fuzz) packages+=("${run[@]}" clang libclang-rt-dev) ;;
-    *) echo "scripts/deps.sh: unknown set '$set' (run, test, format, fuzz)" >&2; exit 2 ;;
+    windows)
+        # Qt's source for Windows comes through apt-get source (dpkg-dev); the host's Qt tools
+        # (moc, rcc, uic) generate its code.
+        packages+=(cmake ninja-build perl python3 dpkg-dev qt6-base-dev qt6-base-dev-tools
+            g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+            wine wine64 fonts-wine nsis python3-pefile zip unzip xvfb xauth x11-utils xdotool
+            imagemagick)
+        ;;
+    *) echo "scripts/deps.sh: unknown set '$set' (run, test, format, fuzz, windows)" >&2; exit 2 ;;
     esac
 done
 sudo=""
