@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QMutex>
-#include <QScreen>
 #include <QStringList>
 
 #include <cstdio>
@@ -122,33 +121,15 @@ void holdMessage(QtMsgType type, const QMessageLogContext &context, const QStrin
     held.push_back({type, context.file, context.line, context.function, context.category, text});
 }
 
-// Whether Qt can paint windows on the primary screen. Qt's X backing store has image formats for
-// 15-, 16-, 24- and 30-bit true color; on an 8-bit screen (a color map) it holds a null image: the
-// window stays black, and a widget that paints through it anyway can crash. Told by the screen's
-// depth, which asks nothing more of the X server. (A backing store made to try it was no judge:
-// at a desktop scale of 1.5 its one-pixel image is null on every screen.) An 8-bit gray-scale
-// screen, which Qt may paint, is refused with the rest: no X server here could make one.
-bool canPaintWindows()
-{
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    return screen && screen->depth() >= 15;
-}
-
 } // namespace
 
 std::unique_ptr<QApplication> createApplication(int &argc, char **argv)
 {
     previousHandler = qInstallMessageHandler(holdMessage);
     auto app = std::make_unique<QApplication>(argc, argv);
-    // Other window systems hand Qt memory of a format it chooses itself.
-    if (QGuiApplication::platformName() == QLatin1String("xcb") && !canPaintWindows()) {
-        const QScreen *screen = QGuiApplication::primaryScreen();
-        const QString display = qEnvironmentVariable("DISPLAY");
-        const QString where = QStringLiteral("the %1-bit screen").arg(screen ? screen->depth() : 0)
-            + (display.isEmpty() ? QString() : QStringLiteral(" of display \"%1\"").arg(display));
-        refuseStart(refusalLine(
-            QStringLiteral("cannot paint on %1 (it needs 15-bit color or more)").arg(where)));
-    }
+    const QString unpaintable = screenRefusal();
+    if (!unpaintable.isEmpty())
+        refuseStart(refusalLine(unpaintable));
     qInstallMessageHandler(previousHandler);
 
     std::vector<HeldMessage> messages;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <memory>
 
 class QApplication;
@@ -13,5 +15,9 @@ namespace wtd {
 // paint on (an 8-bit one), where the window would stay black. Qt's messages of a start that
 // succeeds are passed on unchanged once the object exists.
 std::unique_ptr<QApplication> createApplication(int &argc, char **argv);
+
+// Why the window system just started cannot show the window (empty when it can): on X, a screen
+// of fewer than 15 bits of color.
+QString screenRefusal();
 
 } // namespace wtd

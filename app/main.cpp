@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "app/Process.h"
 #include "app/WindowSystem.h"
 #include "app/frmMain.h"
 #include "core/Fonts.h"
@@ -10,10 +11,8 @@ int main(int argc, char *argv[])
 {
     // Read before any application object exists: help, version, printing and errors run on a
     // QCoreApplication and never load a window system.
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments += QString::fromLocal8Bit(argv[i]);
-    const wtd::CommandLine commandLine = wtd::parseCommandLine(arguments);
+    wtd::prepareStandardStreams();
+    const wtd::CommandLine commandLine = wtd::parseCommandLine(wtd::programArguments(argc, argv));
     if (commandLine.action != wtd::CommandLine::Action::OpenWindow)
         return wtd::runWithoutWindow(argc, argv, commandLine);
 

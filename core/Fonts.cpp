@@ -33,20 +33,8 @@ QString findInstalled(const QStringList &installed, QStringView family)
 
 } // namespace
 
-void registerFonts()
+void substituteMissingFamilies()
 {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-
-    // Wine's Tahoma and MS Sans Serif (Debian's fonts-wine) are drawn to the metrics of the
-    // originals but live outside fontconfig's search path, so they are added by hand.
-    const char *const wineFonts[] = {"tahoma.ttf", "tahomabd.ttf", "ms_sans_serif.ttf"};
-    for (const char *file : wineFonts)
-        QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/wine/fonts/")
-                                          + QLatin1String(file));
-
     // Only a missing family gets substitutes: Qt sorts a fallback list (a fontconfig sort of
     // every installed face) for each family that has any, even when the family itself is found.
     const QStringList installed = QFontDatabase::families();

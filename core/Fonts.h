@@ -13,8 +13,11 @@ inline constexpr QStringView kMsSansSerif = u"MS Sans Serif";
 
 // Makes the typefaces the layout names ("Tahoma", "Arial", "Courier New", "MS Sans Serif") resolve
 // to metric-compatible faces on this system. Safe to call more than once; only the first call
-// works.
+// works. On X11 it adds Wine's Tahoma and MS Sans Serif first; Windows has the faces themselves.
 void registerFonts();
+
+// Gives each layout family that is not installed its metric-compatible substitutes.
+void substituteMissingFamilies();
 
 // A face of the layout at a fixed pixel size: the layout's point sizes are meant for 96 dpi, and
 // pixel sizes keep every box alike on any screen.

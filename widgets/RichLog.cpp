@@ -462,11 +462,6 @@ void RichLog::removeSelection()
     setTextCursor(c);
 }
 
-QByteArrayList RichLog::rtfMimeTypes()
-{
-    return {QByteArrayLiteral("text/rtf"), QByteArrayLiteral("application/rtf")};
-}
-
 QMimeData *RichLog::selectionMimeData(bool withText) const
 {
     const QTextCursor c = textCursor();

@@ -130,6 +130,9 @@ public:
     void setBackgroundColor(TColor color);
     TColor backgroundColor() const { return m_backgroundColor; }
 
+    // The clipboard's names for RTF, the first the one a copy writes: "text/rtf" and
+    // "application/rtf" on X, the registered format "Rich Text Format" on Windows (with the name
+    // Qt gives it in another program's data). Defined with the platform's paste reader.
     static QByteArrayList rtfMimeTypes();
 
 protected:

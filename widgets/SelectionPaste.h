@@ -6,17 +6,18 @@
 #include <QElapsedTimer>
 #include <QObject>
 
-#include <atomic>
-#include <thread>
+#include <memory>
 
 namespace wtd {
 
-// A paste from another program's CLIPBOARD or PRIMARY selection, read on X without the window's
-// thread: a thread of its own converts the selection on an X connection of its own (the list of
-// targets first, then the forms the log's paste rules pick), under one deadline for the whole
-// paste and each form's size limit applied while the data arrives (core/SelectionTransfer). What
-// it read comes back to the window's thread by a queued signal. Elsewhere (Wayland, offscreen)
-// pastes go through Qt's clipboard as before.
+// A paste from another program's CLIPBOARD or PRIMARY selection, read without the window's
+// thread. On X a thread of its own converts the selection on an X connection of its own (the list
+// of targets first, then the forms the log's paste rules pick), under one deadline for the whole
+// paste and each form's size limit applied while the data arrives (core/SelectionTransfer). On
+// Windows a thread of its own opens the clipboard and reads the forms the rules pick, each refused
+// by its size before it is copied; an owner that has not rendered them by the deadline is given
+// up (the thread is left to end by itself). What was read comes back to the window's thread by a
+// queued signal. Elsewhere (Wayland, offscreen) pastes go through Qt's clipboard as before.
 class SelectionPaste : public QObject
 {
     Q_OBJECT
@@ -24,12 +25,13 @@ public:
     // The whole paste, from the key to the last byte.
     static constexpr qint64 kDeadlineMs = 5000;
 
-    // Whether pastes are read this way: the application runs on X.
+    // Whether pastes are read this way: the application runs on X or Windows.
     static bool isAvailable();
-    // Whether a paste from this selection is read here: on X, with another program holding it (our
+    // Whether a paste from this selection is read here: with another program holding it (our
     // own, Qt answers at once).
     static bool readsForeign(QClipboard::Mode mode);
-    // Whether the selection has an owner: asked of the X server, never of the owner.
+    // Whether the selection has an owner (on Windows, data): asked of the window system, never of
+    // the owner.
     static bool hasOwner(QClipboard::Mode mode);
 
     explicit SelectionPaste(QObject *parent = nullptr);
@@ -46,10 +48,8 @@ Q_SIGNALS:
     void readDone(const wtd::RichLog::Pasted &pasted); // from the reading thread (internal)
 
 private:
-    void join();
-
-    std::thread m_thread;
-    int m_wake[2] = {-1, -1}; // written to give up a read on its way
+    struct Reading; // the window system's side of a read
+    std::unique_ptr<Reading> m_reading;
     bool m_waiting = false;
 };
 

@@ -4,22 +4,20 @@
 
 namespace wtd {
 
-VersionResource programVersionResource()
+VersionResource builtInVersionResource()
 {
-    const QString version = QStringLiteral(WTD_VERSION_STRING);
-    // US English, Windows Latin-1: the block a Windows build of the program lists first.
+    // US English, Unicode: the block the Windows executable's resource lists first.
     VersionStringTable table {
-        QStringLiteral("040904E4"),
+        QStringLiteral("040904B0"),
         {
-            {QStringLiteral("FileDescription"), QStringLiteral("SPL indicator")},
-            {QStringLiteral("FileVersion"), version},
-            {QStringLiteral("InternalName"), QStringLiteral("WattsToDecibels")},
-            {QStringLiteral("LegalCopyright"),
-             QStringLiteral("\u00A9 2026 WattsToDecibels authors")},
-            {QStringLiteral("OriginalFilename"), QStringLiteral("WattsToDecibels")},
-            {QStringLiteral("ProductName"), QStringLiteral("WattsToDecibels")},
-            {QStringLiteral("ProductVersion"), version},
-            {QStringLiteral("Comments"), QStringLiteral("Freeware")},
+            {QStringLiteral("Comments"), QStringLiteral(WTD_COMMENTS)},
+            {QStringLiteral("FileDescription"), QStringLiteral(WTD_FILE_DESCRIPTION)},
+            {QStringLiteral("FileVersion"), QStringLiteral(WTD_VERSION_STRING)},
+            {QStringLiteral("InternalName"), QStringLiteral(WTD_PRODUCT_NAME)},
+            {QStringLiteral("LegalCopyright"), QStringLiteral(WTD_LEGAL_COPYRIGHT)},
+            {QStringLiteral("OriginalFilename"), QStringLiteral(WTD_ORIGINAL_FILENAME)},
+            {QStringLiteral("ProductName"), QStringLiteral(WTD_PRODUCT_NAME)},
+            {QStringLiteral("ProductVersion"), QStringLiteral(WTD_VERSION_STRING)},
         }};
     return VersionResource {{table}};
 }

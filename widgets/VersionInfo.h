@@ -23,7 +23,12 @@ struct VersionResource
     QList<VersionStringTable> tables;
 };
 
-// This program's own version information; FileVersion and ProductVersion are the build's version.
+// The version information this build was made with; FileVersion and ProductVersion are the
+// build's version. The Windows executable carries the same strings as its version resource.
+VersionResource builtInVersionResource();
+
+// This program's own version information: on Windows read from the executable's version
+// resource (no table when it has none), elsewhere builtInVersionResource().
 VersionResource programVersionResource();
 
 // What every value reads as while no version information is at hand.

@@ -14,6 +14,7 @@
 #include <iterator>
 #include <memory>
 #include <poll.h>
+#include <thread>
 #include <unistd.h>
 
 namespace wtd {
@@ -288,16 +289,29 @@ bool SelectionPaste::hasOwner(QClipboard::Mode mode)
     return r && r->owner != XCB_NONE;
 }
 
+struct SelectionPaste::Reading
+{
+    std::thread thread;
+    int wake[2] = {-1, -1}; // written to give up a read on its way
+
+    void join()
+    {
+        if (thread.joinable())
+            thread.join();
+    }
+};
+
 SelectionPaste::SelectionPaste(QObject *parent)
     : QObject(parent)
+    , m_reading(std::make_unique<Reading>())
 {
     qRegisterMetaType<RichLog::Pasted>();
-    if (::pipe2(m_wake, O_CLOEXEC | O_NONBLOCK) != 0)
-        m_wake[0] = m_wake[1] = -1;
+    if (::pipe2(m_reading->wake, O_CLOEXEC | O_NONBLOCK) != 0)
+        m_reading->wake[0] = m_reading->wake[1] = -1;
     connect(
         this, &SelectionPaste::readDone, this,
         [this](const RichLog::Pasted &pasted) {
-            join();
+            m_reading->join();
             m_waiting = false;
             Q_EMIT arrived(pasted);
         },
@@ -306,38 +320,37 @@ SelectionPaste::SelectionPaste(QObject *parent)
 
 SelectionPaste::~SelectionPaste()
 {
-    if (m_thread.joinable() && m_wake[1] >= 0) {
+    if (m_reading->thread.joinable() && m_reading->wake[1] >= 0) {
         const char c = 1;
-        [[maybe_unused]] const ssize_t n = ::write(m_wake[1], &c, 1);
+        [[maybe_unused]] const ssize_t n = ::write(m_reading->wake[1], &c, 1);
     }
-    join();
-    for (const int fd : m_wake) {
+    m_reading->join();
+    for (const int fd : m_reading->wake) {
         if (fd >= 0)
             ::close(fd);
     }
 }
 
-void SelectionPaste::join()
-{
-    if (m_thread.joinable())
-        m_thread.join();
-}
-
 bool SelectionPaste::start(QClipboard::Mode mode, RichLog::ClipFormats accepted)
 {
-    if (m_waiting || m_wake[0] < 0)
+    if (m_waiting || m_reading->wake[0] < 0)
         return false;
-    join();
+    m_reading->join();
     m_waiting = true;
     QElapsedTimer started;
     started.start();
-    m_thread = std::thread([this, mode, accepted, started, wakeFd = m_wake[0]] {
+    m_reading->thread = std::thread([this, mode, accepted, started, wakeFd = m_reading->wake[0]] {
         SelectionReader reader(mode, started, wakeFd);
         RichLog::Pasted pasted = reader.read(accepted);
         if (!reader.isCancelled())
             Q_EMIT readDone(pasted);
     });
     return true;
+}
+
+QByteArrayList RichLog::rtfMimeTypes()
+{
+    return {QByteArrayLiteral("text/rtf"), QByteArrayLiteral("application/rtf")};
 }
 
 } // namespace wtd

@@ -1,0 +1,15 @@
+#include "app/Process.h"
+
+namespace wtd {
+
+void prepareStandardStreams() { }
+
+QStringList programArguments(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments += QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+} // namespace wtd
