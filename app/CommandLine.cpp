@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "app/Process.h"
 #include "app/frmMain.h"
 #include "core/Printing.h"
 #include "version.h"
@@ -42,7 +43,7 @@ int runWithoutWindow(int &argc, char **argv, const CommandLine &commandLine)
     QByteArray out;
     switch (commandLine.action) {
     case CommandLine::Action::Error:
-        writeAll(stderr, commandLine.error.toLocal8Bit() + '\n');
+        writeAll(standardError(), commandLine.error.toLocal8Bit() + '\n');
         return 2;
     case CommandLine::Action::Help:
         out = commandLineHelp().toUtf8();
@@ -54,12 +55,13 @@ int runWithoutWindow(int &argc, char **argv, const CommandLine &commandLine)
         if (!commandLine.options.print)
             return 2;
         // Written as the rows are computed: a table of millions of rows is never held.
-        const bool written = printQuestion(commandLine.options.question, *commandLine.options.print,
-                                           [](const char *data, std::size_t size) {
-                                               return std::fwrite(data, 1, size, stdout) == size;
-                                           });
-        if (!written || std::fflush(stdout) != 0) {
-            writeAll(stderr,
+        const bool written =
+            printQuestion(commandLine.options.question, *commandLine.options.print,
+                          [](const char *data, std::size_t size) {
+                              return std::fwrite(data, 1, size, standardOutput()) == size;
+                          });
+        if (!written || std::fflush(standardOutput()) != 0) {
+            writeAll(standardError(),
                      (program + QStringLiteral(": cannot write to standard output\n")).toUtf8());
             return 1;
         }
@@ -68,8 +70,8 @@ int runWithoutWindow(int &argc, char **argv, const CommandLine &commandLine)
     case CommandLine::Action::OpenWindow:
         return 2;
     }
-    if (!writeAll(stdout, out)) {
-        writeAll(stderr,
+    if (!writeAll(standardOutput(), out)) {
+        writeAll(standardError(),
                  (program + QStringLiteral(": cannot write to standard output\n")).toUtf8());
         return 1;
     }

@@ -4,6 +4,16 @@ namespace wtd {
 
 void prepareStandardStreams() { }
 
+std::FILE *standardOutput()
+{
+    return stdout;
+}
+
+std::FILE *standardError()
+{
+    return stderr;
+}
+
 QStringList programArguments(int argc, char **argv)
 {
     QStringList arguments;

@@ -1,5 +1,6 @@
 #include "app/WindowSystem.h"
 
+#include "app/Process.h"
 #include "core/Options.h"
 
 #include <QApplication>
@@ -46,8 +47,8 @@ QString firstQuoted(const QString &text)
 [[noreturn]] void refuseStart(const QString &line)
 {
     const QByteArray bytes = escapedControls(line).toLocal8Bit() + '\n';
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
-    std::fflush(stderr);
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), standardError());
+    std::fflush(standardError());
     std::_Exit(1);
 }
 
@@ -143,7 +144,7 @@ std::unique_ptr<QApplication> createApplication(int &argc, char **argv)
             previousHandler(m.type, context, m.text);
         } else {
             const QByteArray line = qFormatLogMessage(m.type, context, m.text).toLocal8Bit() + '\n';
-            std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
+            std::fwrite(line.constData(), 1, size_t(line.size()), standardError());
         }
     }
     return app;

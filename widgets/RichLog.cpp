@@ -1,5 +1,6 @@
 #include "widgets/RichLog.h"
 
+#include "widgets/Clipboard.h"
 #include "widgets/RichLogAccessible.h"
 #include "widgets/SelectionPaste.h"
 
@@ -476,12 +477,12 @@ QMimeData *RichLog::selectionMimeData(bool withText) const
 
 void RichLog::copySelectionAsRtf()
 {
-    QGuiApplication::clipboard()->setMimeData(selectionMimeData(false));
+    putOnClipboard(selectionMimeData(false));
 }
 
 void RichLog::copySelectionAsTextAndRtf()
 {
-    QGuiApplication::clipboard()->setMimeData(selectionMimeData(true));
+    putOnClipboard(selectionMimeData(true));
 }
 
 void RichLog::setDefaultTextColor(TColor color)

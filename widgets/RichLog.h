@@ -131,8 +131,8 @@ public:
     TColor backgroundColor() const { return m_backgroundColor; }
 
     // The clipboard's names for RTF, the first the one a copy writes: "text/rtf" and
-    // "application/rtf" on X, the registered format "Rich Text Format" on Windows (with the name
-    // Qt gives it in another program's data). Defined with the platform's paste reader.
+    // "application/rtf" on X, the registered format "Rich Text Format" on Windows. Defined with
+    // the platform's clipboard (Clipboard.h).
     static QByteArrayList rtfMimeTypes();
 
 protected:

@@ -194,10 +194,4 @@ bool SelectionPaste::start(QClipboard::Mode mode, RichLog::ClipFormats accepted)
     return true;
 }
 
-QByteArrayList RichLog::rtfMimeTypes()
-{
-    // The registered format word processors read; Qt names it so in our own data.
-    return {QByteArrayLiteral("Rich Text Format")};
-}
-
 } // namespace wtd

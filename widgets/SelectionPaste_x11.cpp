@@ -348,9 +348,4 @@ bool SelectionPaste::start(QClipboard::Mode mode, RichLog::ClipFormats accepted)
     return true;
 }
 
-QByteArrayList RichLog::rtfMimeTypes()
-{
-    return {QByteArrayLiteral("text/rtf"), QByteArrayLiteral("application/rtf")};
-}
-
 } // namespace wtd

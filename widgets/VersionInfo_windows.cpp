@@ -5,7 +5,6 @@
 #include <windows.h>
 
 #include <cstring>
-#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -57,12 +56,15 @@ VersionResource programVersionResource()
         return {};
     Translation first;
     std::memcpy(&first, value, sizeof first);
-    wchar_t table[9] = {};
-    swprintf(table, 9, L"%04X%04X", first.language, first.codePage);
+    const QString table = QStringLiteral("%1%2")
+                              .arg(first.language, 4, 16, QLatin1Char('0'))
+                              .arg(first.codePage, 4, 16, QLatin1Char('0'))
+                              .toUpper();
 
-    VersionStringTable strings {QString::fromWCharArray(table), {}};
+    VersionStringTable strings {table, {}};
     for (const wchar_t *name : kStringNames) {
-        const std::wstring key = std::wstring(L"\\StringFileInfo\\") + table + L"\\" + name;
+        const std::wstring key =
+            L"\\StringFileInfo\\" + table.toStdWString() + L"\\" + std::wstring(name);
         if (VerQueryValueW(block.data(), key.c_str(), &value, &length) && value)
             strings.strings.append({QString::fromWCharArray(name),
                                     fromWide(static_cast<const wchar_t *>(value), length)});

@@ -2,10 +2,10 @@
 ; for all users under Program Files with a Start menu entry and registers its uninstaller in Apps &
 ; features; the uninstaller removes what this made and nothing else. Both are silent with /S.
 ; Defined by the caller: VERSION, EXE, README, LICENSE, ICON, OUTFILE.
-Unicode true
+; A 64-bit installer, as the program: it needs no 32-bit layer (WOW64) to run.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 !include "MUI2.nsh"
-!include "x64.nsh"
 
 !define APP "WattsToDecibels"
 !define PUBLISHER "WattsToDecibels authors"
@@ -34,10 +34,6 @@ VIAddVersionKey "LegalCopyright" "© 2026 ${PUBLISHER}"
 !insertmacro MUI_LANGUAGE "English"
 
 Function .onInit
-    ${IfNot} ${RunningX64}
-        MessageBox MB_OK|MB_ICONSTOP "${APP} needs a 64-bit Windows." /SD IDOK
-        Abort
-    ${EndIf}
     SetRegView 64
     SetShellVarContext all
 FunctionEnd

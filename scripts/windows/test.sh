@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Windows build tested under Wine, on an X server and a Wine prefix of its own:
 #   1. the core's tests, cross-built, run by ctest through Wine;
-#   2. a table of command-line cases whose output and status equal the Linux build's (a CR before
-#      LF aside), and the output reaching the console a GUI program was started from;
+#   2. a table of command-line cases whose output (byte for byte) and status equal the Linux
+#      build's, and the output reaching the console a GUI program was started from;
 #   3. the window: its client size, a key on the power slider, the RTF copy read back from the
 #      Windows clipboard, a paste from an owner that never answers, its screenshot beside Linux's;
 #   4. the installer: installs, the installed program starts, the uninstaller leaves nothing.
@@ -18,8 +18,8 @@ dir=$(realpath -m "${BUILD_DIR:-build-windows}")
 linux=$(realpath -m "${LINUX_BUILD:-build}")
 out=$(realpath -m "${OUT:-$dir/test-output}")
 qt=${WTD_QT_MINGW:-$HOME/.cache/wattstodecibels/qt-6.4.2-mingw-static}
-# Measured here: Qt's build on two cores, and the rest of this script with a cold build.
-qt_build_s=3600
+# Measured here: Qt's build on two busy cores (2,733 s), and the rest of this script.
+qt_build_s=2750
 tests_s=900
 
 scripts/deps.sh windows >&2
@@ -112,16 +112,15 @@ for entry in "${cases[@]}"; do
     LC_ALL=$locale wine "$exe" "${args[@]}" >"$work/win.out" 2>"$work/win.err"
     win_status=$?
     set -e
-    tr -d '\r' <"$work/win.out" >"$work/win.out.lf"
-    tr -d '\r' <"$work/win.err" >"$work/win.err.lf"
+    # The same bytes: the program writes its streams in binary mode on Windows too.
     if [ "$linux_status" != "$win_status" ]; then
         fail "$locale ${args[*]}: status $win_status on Windows, $linux_status on Linux"
-    elif ! cmp -s "$work/linux.out" "$work/win.out.lf"; then
+    elif ! cmp -s "$work/linux.out" "$work/win.out"; then
         fail "$locale ${args[*]}: standard output differs"
-        diff "$work/linux.out" "$work/win.out.lf" | head -n 10 >&2 || true
-    elif ! cmp -s "$work/linux.err" "$work/win.err.lf"; then
+        diff "$work/linux.out" "$work/win.out" | head -n 10 >&2 || true
+    elif ! cmp -s "$work/linux.err" "$work/win.err"; then
         fail "$locale ${args[*]}: standard error differs"
-        diff "$work/linux.err" "$work/win.err.lf" | head -n 10 >&2 || true
+        diff "$work/linux.err" "$work/win.err" | head -n 10 >&2 || true
     fi
 done
 # Started from a console with no standard handles of its own, as from cmd.exe: the output
@@ -202,6 +201,18 @@ else
     if [ "$formats" != "Rich Text Format" ]; then
         fail "the RTF copy left more than \"Rich Text Format\": $formats"
     fi
+    # Edit > Copy log text (B/W): Unicode text and uncoloured RTF (Windows adds the other text
+    # forms it derives from Unicode text itself).
+    xdotool key --window "$wid" F10 Right Down Return
+    for _ in $(seq 50); do
+        wine "$wintest" formats 2>/dev/null | tr -d '\r' | grep -qx CF_UNICODETEXT && break
+        sleep 0.1
+    done
+    bw=$(wine "$wintest" formats | tr -d '\r' | grep -vx 'CF_TEXT\|CF_OEMTEXT\|CF_LOCALE' | sort | paste -sd, -)
+    echo "clipboard after the B/W copy: $(wine "$wintest" formats | tr -d '\r' | paste -sd, -)" >&2
+    [ "$bw" = "CF_UNICODETEXT,Rich Text Format" ] || fail "the B/W copy left $bw"
+    wine "$wintest" get text >"$work/bw.txt"
+    grep -q "Elec power" "$work/bw.txt" || fail "the B/W copy's text is not the log's"
     # The key moved the power from 10 W to 15 W: the log says so.
     if ! grep -q "15.0 W\|15 W" <<<"$rtf"; then
         fail "the copied log does not show the power the key set"

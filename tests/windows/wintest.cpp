@@ -146,8 +146,14 @@ int consoleRun(int argc, char **argv)
     std::string command;
     for (int i = 0; i < argc; ++i)
         command += std::string(i ? " \"" : "\"") + argv[i] + "\"";
+    // No standard handles at all, as Windows gives a GUI program started from cmd.exe (Wine would
+    // otherwise hand it the console's).
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = nullptr;
+    startup.hStdOutput = nullptr;
+    startup.hStdError = nullptr;
     PROCESS_INFORMATION process = {};
     if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                         &startup, &process)) {
