@@ -58,6 +58,35 @@ wintest=$dir/wintest.exe
 x86_64-w64-mingw32-g++-posix -std=c++20 -O1 -Wall -Wextra -static -s -o "$wintest" tests/windows/wintest.cpp
 part_done "builds (Qt for MinGW, the program, its tests, the zip and the installer)"
 
+# The executable's version resource, as Windows' file properties and the about box read it.
+expected="Comments=Freeware
+FileDescription=SPL indicator
+FileVersion=$version
+InternalName=WattsToDecibels
+LegalCopyright=© 2026 WattsToDecibels authors
+OriginalFilename=WattsToDecibels.exe
+ProductName=WattsToDecibels
+ProductVersion=$version"
+resource=$(/usr/bin/python3 - "$exe" <<'PY'
+import sys, pefile
+pe = pefile.PE(sys.argv[1])
+for info in pe.FileInfo[0]:
+    if info.Key == b"StringFileInfo":
+        for k, v in sorted(info.StringTable[0].entries.items()):
+            print(k.decode() + "=" + v.decode())
+fixed = pe.VS_FIXEDFILEINFO[0]
+print("fixed=%d.%d.%d.%d" % (fixed.FileVersionMS >> 16, fixed.FileVersionMS & 0xFFFF,
+                             fixed.FileVersionLS >> 16, fixed.FileVersionLS & 0xFFFF))
+PY
+)
+if [ "$resource" != "$expected
+fixed=$version" ]; then
+    fail "the version resource:"
+    echo "$resource" >&2
+fi
+subsystem=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^Subsystem\s*//p')
+case $subsystem in *"Windows GUI"*) ;; *) fail "the executable's subsystem is $subsystem" ;; esac
+
 # ---- An X server and a Wine prefix of our own ----
 # shellcheck source=../xvfb.sh
 source scripts/xvfb.sh
@@ -74,6 +103,10 @@ cleanup() {
 trap cleanup EXIT
 start_xvfb 1280x1024x24
 wineboot -i >/dev/null 2>&1
+# Windows has Tahoma; a Wine prefix has it only when given: Debian's Wine 8 does not load the
+# faces of fonts-wine (/usr/share/wine/fonts) for Windows programs, and GDI then offers none, so
+# Qt draws a substitute. Copied where Windows keeps its fonts, it is loaded as on Windows.
+cp /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
 # A caret that does not blink: a change on screen is then the program's doing.
 wine reg add 'HKCU\Control Panel\Desktop' /v CursorBlinkRate /d -1 /f >/dev/null 2>&1
 wineserver -w
@@ -174,6 +207,11 @@ else
     echo "window shown after $((($(date +%s%N) - started) / 1000000)) ms" >&2
     size=$(wine "$wintest" client-size "WattsToDecibels - " | tr -d '\r')
     echo "client area: $size" >&2
+    # 818 x 642 under the menu bar, which Qt draws inside the client area.
+    menu_bar=$((${size#* } - 642))
+    if [ "${size% *}" != 818 ] || ((menu_bar < 10 || menu_bar > 30)); then
+        fail "the client area is $size, not 818 x 642 under a menu bar"
+    fi
     import -window "$wid" "$out/windows-start.png"
     # The power slider has the focus at start; a click on the window gives it the keyboard.
     xdotool mousemove --window "$wid" 700 20 click 1
@@ -182,6 +220,7 @@ else
         fail "Up on the power slider changed nothing on screen"
     fi
     import -window "$wid" "$out/windows-after-key.png"
+    windows_menu_bar=$menu_bar
     # Edit > Copy log text (RTF), from the keyboard.
     xdotool key --window "$wid" F10 Right Return
     rtf=
@@ -245,6 +284,43 @@ fi
 kill "$window_pid" 2>/dev/null || true
 wineserver -k 2>/dev/null || true
 wineserver -w
+
+# The Linux build in the same state on the same screen, and the two pictures below their menu bars
+# side by side: where they differ, and how much of it is outside text.
+LC_ALL=C "$linux/WattsToDecibels" >"$work/linux-window.log" 2>&1 &
+linux_pid=$!
+if [ -z "${windows_menu_bar:-}" ]; then
+    fail "no Windows picture to compare with Linux's"
+elif ! linux_wid=$(wait_for_window "$linux_pid" "^WattsToDecibels - "); then
+    fail "the Linux build's window for the comparison did not show; it wrote:"
+    cat "$work/linux-window.log" >&2
+else
+    linux_height=$(xwininfo -id "$linux_wid" | sed -n 's/^ *Height: //p')
+    linux_menu_bar=$((linux_height - 642))
+    import -window "$linux_wid" "$work/linux-start.png"
+    xdotool mousemove --window "$linux_wid" 700 20 click 1
+    xdotool key --window "$linux_wid" Up
+    wait_for_change "$linux_wid" "$work/linux-start.png" || fail "the Linux build did not take the key"
+    import -window "$linux_wid" "$out/linux-after-key.png"
+    convert "$out/linux-after-key.png" -crop "818x642+0+$linux_menu_bar" +repage "$work/linux-client.png"
+    convert "$out/windows-after-key.png" -crop "818x642+0+$windows_menu_bar" +repage "$work/windows-client.png"
+    differ=$(compare -metric AE "$work/linux-client.png" "$work/windows-client.png" "$out/difference.png" 2>&1 || true)
+    # Beyond 3 % the system's button face (Wine's #F5F5F5 against Qt's #EFEFEF) counts no more:
+    # what is left is text, drawn by two font engines, and what the native style draws.
+    differ_3=$(compare -fuzz 3% -metric AE "$work/linux-client.png" "$work/windows-client.png" null: 2>&1 || true)
+    echo "the window below its menu bar (818 x 642 = 525,156 pixels) beside Linux's:" \
+        "$differ pixels differ, $differ_3 by more than 3 %" >&2
+    # What our own code paints without text is the same to the pixel: the three meters' bars
+    # with their ticks and markers, and the power slider with its thumb (client coordinates).
+    for region in 22x375+160+85 20x375+441+85 20x375+721+85 24x420+20+60; do
+        convert "$work/linux-client.png" -crop "$region" +repage "$work/l.png"
+        convert "$work/windows-client.png" -crop "$region" +repage "$work/w.png"
+        n=$(compare -metric AE "$work/l.png" "$work/w.png" null: 2>&1 || true)
+        [ "$n" = 0 ] || fail "$n pixels of $region differ from Linux ($out/difference.png)"
+    done
+fi
+kill "$linux_pid" 2>/dev/null || true
+wait "$linux_pid" 2>/dev/null || true
 part_done "the window"
 
 # ---- 4. The installer ----
