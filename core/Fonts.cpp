@@ -33,6 +33,16 @@ QString findInstalled(const QStringList &installed, QStringView family)
 
 } // namespace
 
+void registerFonts()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    addPlatformFaces();
+    substituteMissingFamilies();
+}
+
 void substituteMissingFamilies()
 {
     // Only a missing family gets substitutes: Qt sorts a fallback list (a fontconfig sort of

@@ -13,8 +13,12 @@ inline constexpr QStringView kMsSansSerif = u"MS Sans Serif";
 
 // Makes the typefaces the layout names ("Tahoma", "Arial", "Courier New", "MS Sans Serif") resolve
 // to metric-compatible faces on this system. Safe to call more than once; only the first call
-// works. On X11 it adds Wine's Tahoma and MS Sans Serif first; Windows has the faces themselves.
+// works: addPlatformFaces(), then substituteMissingFamilies().
 void registerFonts();
+
+// Adds the faces the platform has but does not offer by itself: on X11 Wine's Tahoma and MS Sans
+// Serif; none on Windows, which has the faces themselves.
+void addPlatformFaces();
 
 // Gives each layout family that is not installed its metric-compatible substitutes.
 void substituteMissingFamilies();

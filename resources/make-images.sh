@@ -7,6 +7,8 @@ cd "$(dirname "$0")"
 for size in 16 24 32 48 256; do
     rsvg-convert -w "$size" -h "$size" icons/wattstodecibels.svg -o "res/icons/wattstodecibels-$size.png"
 done
+# The Windows executable's icon, the same images.
+python3 tools/make-ico.py windows/WattsToDecibels.ico res/icons/wattstodecibels-{16,24,32,48,256}.png
 
 # 12 x 12 red bevelled square: light pink top and left edges, dark red bottom and right edges.
 cat >/tmp/wtd-bullet.xpm <<'XPM'
