@@ -229,6 +229,14 @@ public:
     {
         text(std::string_view(s.constData(), std::size_t(s.size())));
     }
+    // Room for `size` bytes written in place, then used up to `end`.
+    char *room(std::size_t size)
+    {
+        if (sizeof m_buffer - m_used < size)
+            flush();
+        return m_buffer + m_used;
+    }
+    void used(const char *end) { m_used = std::size_t(end - m_buffer); }
 
     bool flush()
     {
@@ -240,8 +248,12 @@ public:
     bool isOk() const { return m_ok; }
 
 private:
+public:
+    static constexpr std::size_t kSize = 64 * 1024;
+
+private:
     const ByteSink &m_sink;
-    char m_buffer[64 * 1024];
+    char m_buffer[kSize];
     std::size_t m_used = 0;
     bool m_ok = true;
 };
@@ -420,55 +432,75 @@ private:
     std::vector<std::size_t> m_widths;
 };
 
+// A row, each cell at its longest with a lead of up to 64 bytes, fits the output's buffer.
+static_assert(std::size(kColumns) * (TableFormat::kCellRoom + 64) < Output::kSize);
+
 // A row's bytes as runs of what is the same on every row (the leads, and the cells of columns
-// whose quantities no range changes, written once) and the cells of the other columns. A
-// changing cell keeps its text until its value differs, bit for bit: a column that its range
-// leaves alone for a while (the power in a table whose distance changes fastest) is not written
-// again. From scratch (core/PaintCache.h) every cell is written anew on every row.
+// whose quantities no range changes, written once) and the cells of the other columns. A cell
+// that only a slower range changes keeps its text until its value differs, bit for bit: the power
+// in a table whose distance changes fastest is not written again on every row. From scratch
+// (core/PaintCache.h) every cell is written anew on every row.
 class RowWriter
 {
 public:
     RowWriter(const TableFormat &format, const Question &q, const Row &first)
         : m_format(format)
-        , m_fromScratch(paintFromScratch())
     {
+        const bool fromScratch = paintFromScratch();
         const QuantityMask changing = q.rangeMask();
+        const QuantityMask fastest = q.ranges.empty() ? 0 : maskOf(q.ranges.back());
         std::string fixed;
         char cell[TableFormat::kCellRoom];
         for (std::size_t i = 0; i < format.columnCount(); ++i) {
             fixed += format.lead(i);
             const Column &c = format.column(i);
-            if (!m_fromScratch && !(c.inputs(q) & changing)) {
+            const QuantityMask inputs = c.inputs(q);
+            if (!fromScratch && !(inputs & changing)) {
                 const char *const end = format.value(cell, i, c.value(first));
                 fixed.append(cell, std::size_t(end - cell));
                 continue;
             }
-            m_pieces.push_back({std::move(fixed), i});
+            m_pieces.push_back({std::move(fixed), i, !fromScratch && !(inputs & fastest)});
             fixed.clear();
         }
         fixed += format.end();
-        m_pieces.push_back({std::move(fixed), kFixed});
+        m_pieces.push_back({std::move(fixed), kFixed, false});
         m_cells.resize(format.columnCount());
+        for (const Piece &p : m_pieces)
+            m_room += p.fixed.size() + (p.column == kFixed ? 0 : TableFormat::kCellRoom);
     }
 
+    // Writes the row into the output's buffer in place: room for the longest row first, then
+    // each piece straight after the one before.
     void write(Output &out, const Row &row)
     {
-        for (Piece &p : m_pieces) {
-            out.text(p.fixed);
+        char *at = out.room(m_room);
+        for (const Piece &p : m_pieces) {
+            std::memcpy(at, p.fixed.data(), p.fixed.size());
+            at += p.fixed.size();
             if (p.column == kFixed)
-                continue;
+                break;
             const double v = m_format.column(p.column).value(row);
+            if (!p.isKept) {
+                at = m_format.value(at, p.column, v);
+                continue;
+            }
             Cell &cell = m_cells[p.column];
             const std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
-            if (m_fromScratch || !cell.isSet || cell.bits != bits) {
-                char text[TableFormat::kCellRoom];
-                const char *const end = m_format.value(text, p.column, v);
-                cell.text.assign(text, std::size_t(end - text));
-                cell.bits = bits;
-                cell.isSet = true;
+            if (cell.size >= 0 && cell.bits == bits) {
+                std::memcpy(at, cell.text, std::size_t(cell.size));
+                at += cell.size;
+                continue;
             }
-            out.text(cell.text);
+            char *const end = m_format.value(at, p.column, v);
+            const std::size_t size = std::size_t(end - at);
+            cell.bits = bits;
+            cell.size = size <= sizeof cell.text ? int(size) : -1;
+            if (cell.size >= 0)
+                std::memcpy(cell.text, at, size);
+            at = end;
         }
+        out.used(at);
     }
 
 private:
@@ -477,19 +509,20 @@ private:
     {
         std::string fixed;  // written first
         std::size_t column; // then this column's cell, or nothing for kFixed
+        bool isKept;        // the cell's text is kept for the next row: a slower range changes it
     };
-    // A changing column's cell as last written.
+    // A kept cell as last written; a size of -1: none kept (not yet, or too long).
     struct Cell
     {
         std::uint64_t bits = 0;
-        bool isSet = false;
-        std::string text;
+        int size = -1;
+        char text[48];
     };
 
     const TableFormat &m_format;
-    bool m_fromScratch;
     std::vector<Piece> m_pieces;
     std::vector<Cell> m_cells;
+    std::size_t m_room = 0; // the longest a row can be
 };
 
 // Every row of `q` in one format: the header (CSV, text), the rows (a JSON array's between

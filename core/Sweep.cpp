@@ -3,6 +3,7 @@
 #include "core/Speakers.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace wtd {
@@ -189,10 +190,8 @@ void updateRow(Row &row, const Question &question, const Quantities &values, Qua
         given &= ~maskOf(Quantity::Sensitivity);
     if (question.isReverse())
         given &= ~maskOf(Quantity::Power);
-    for (std::size_t i = 0; i < kQuantityCount; ++i) {
-        if (given & (QuantityMask(1) << i))
-            row.values[i] = values[i];
-    }
+    for (QuantityMask m = given; m != 0; m &= m - 1)
+        row.values[std::size_t(std::countr_zero(m))] = values[std::size_t(std::countr_zero(m))];
     if (question.isRated() && has(sensitivityInputs))
         at(Quantity::Sensitivity) =
             sensitivityAt1W(at(Quantity::Sensitivity2v83), at(Quantity::Impedance));
