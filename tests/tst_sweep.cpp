@@ -116,6 +116,8 @@ private Q_SLOTS:
     void placementAndFeet();
     void oneQuestionInTextAndRtf_data();
     void oneQuestionInTextAndRtf();
+    void publishedCases_data();
+    void publishedCases();
 };
 
 void tst_Sweep::initTestCase()
@@ -678,6 +680,84 @@ void tst_Sweep::oneQuestionInTextAndRtf()
     for (const RtfRun &run : rtf->runs)
         limeFigures = limeFigures || (run.color == clLime && lines.contains(run.text));
     QVERIFY(limeFigures);
+}
+
+// Worked examples that amplifier makers, handbooks and forums publish, each to the rounding its
+// source gives.
+void tst_Sweep::publishedCases_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>(
+        "figure"); // Quantity::Power, or -1 average power, -2 level at the distance
+    QTest::addColumn<double>("published");
+    QTest::addColumn<double>("rounding"); // the source's last digit
+
+    const int power = int(Quantity::Power), average = -1, level = -2;
+    // Crown's calculator as ProSoundWeb works it: 179 W for the peaks, 11 W on average.
+    const QStringList crown = {"--target-spl",  "85", "--headroom", "12",
+                               "--sensitivity", "98", "--distance", "15"};
+    QTest::newRow("Crown, 85 dB at 15 m, 12 dB headroom") << crown << power << 179.0 << 1.0;
+    QTest::newRow("Crown, its average power") << crown << average << 11.0 << 1.0;
+    QTest::newRow("Crown, 85 dB at 100 m from 95 dB, 3 dB headroom")
+        << QStringList {"--target-spl",  "85", "--headroom", "3",
+                        "--sensitivity", "95", "--distance", "100"}
+        << power << 1995.0 << 1.0;
+    // Crown's peaks over 100 W of average power.
+    for (const auto &[headroom, watts] : {std::pair {10, 1000.0}, {15, 3162.0}, {20, 10000.0}}) {
+        QTest::addRow("Crown, 100 W average with %d dB peaks", headroom)
+            << QStringList {"--target-spl",  "110", "--headroom", QString::number(headroom),
+                            "--sensitivity", "90",  "--distance", "1"}
+            << power << watts << 1.0;
+    }
+    // AVIXA's EPR formula in feet: 13,243 W in metres (the question's own rounding differs).
+    QTest::newRow("AVIXA, 98 dB at 30 ft, 20 dB headroom")
+        << QStringList {"--target-spl",  "98", "--headroom", "20",
+                        "--sensitivity", "96", "--distance", "30ft"}
+        << power << 13243.0 << 20.0;
+    // 90 dB with 8 W: 99, 93, 87, 81 dB at 1, 2, 4, 8 m.
+    for (const auto &[metres, db] : {std::pair {1, 99.0}, {2, 93.0}, {4, 87.0}, {8, 81.0}}) {
+        QTest::addRow("8 W into 90 dB at %d m", metres)
+            << QStringList {"--power", "8", "--distance", QString::number(metres)} << level << db
+            << 1.0;
+    }
+    QTest::newRow("500 W into 87 dB at 10 m")
+        << QStringList {"--power", "500", "--sensitivity", "87", "--distance", "10"} << level
+        << 94.0 << 1.0;
+    QTest::newRow("50 W into 90 dB at 1 m")
+        << QStringList {"--power", "50", "--distance", "1"} << level << 107.0 << 1.0;
+    QTest::newRow("100 W into 85 dB at 1 m")
+        << QStringList {"--power", "100", "--sensitivity", "85", "--distance", "1"} << level
+        << 105.0 << 1.0;
+    QTest::newRow("88 dB from 85 dB takes 2 W")
+        << QStringList {"--target-spl", "88", "--sensitivity", "85", "--distance", "1"} << power
+        << 2.0 << 0.1;
+    // 92 dB at 2.83 V into 4 ohms is 89 dB at 1 W.
+    QTest::newRow("92 dB at 2.83 V, 4 ohms")
+        << QStringList {"--power",     "1", "--sensitivity-2v83", "92",
+                        "--impedance", "4", "--distance",         "1"}
+        << level << 89.0 << 1.0;
+    // +3 dB for each boundary, and for twice the speakers.
+    QTest::newRow("in a corner") << QStringList {"--power", "1",           "--distance",
+                                                 "1",       "--placement", "eighth"}
+                                 << level << 99.0 << 0.1;
+    QTest::newRow("two speakers") << QStringList {"--power", "1",          "--distance",
+                                                  "1",       "--speakers", "2"}
+                                  << level << 93.0 << 0.1;
+}
+
+void tst_Sweep::publishedCases()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, figure);
+    QFETCH(double, published);
+    QFETCH(double, rounding);
+    const Question q = asked(args);
+    const Row r = computeRow(q, q.firstValues());
+    const double ours = figure == -1 ? r.averagePower
+        : figure == -2               ? *r.splAllSpeakers
+                                     : r.value(Quantity(figure));
+    QVERIFY2(std::abs(ours - published) <= rounding / 2,
+             qPrintable(QStringLiteral("%1 against %2").arg(ours, 0, 'g', 10).arg(published)));
 }
 
 QTEST_APPLESS_MAIN(tst_Sweep)
