@@ -11,8 +11,9 @@ namespace wtd {
 Span Span::typed(double from, double to, double step, int decimals, double unit)
 {
     Span s {from * unit, to * unit, step * unit};
-    if (!s.isRange() || decimals < 0
-        || decimals > 22) // 10^22 is the last power of 10 a double holds
+    // A range refused anyway (FROM above TO) is not counted; 10^22 is the last power of 10 that a
+    // double holds exactly.
+    if (!s.isRange() || !(s.from <= s.to) || decimals < 0 || decimals > 22)
         return s;
     double scale = 1;
     for (int i = 0; i < decimals; ++i)
