@@ -1075,6 +1075,7 @@ QString commandLineHelp()
               "  average power               P / 10^(H / 10)\n"
               "  S from S' at 2.83 V into Z  S' - 10 log10(2.83^2 / Z)\n"
               "  RMS voltage across R ohms   sqrt(P R)\n"
+              "  a distance in feet, in m    ft x 0.3048\n"
               "\n"
               "Examples:\n"
               "  WattsToDecibels --target-spl 95 --headroom 6 --speakers 2 --distance 4 \\\n"

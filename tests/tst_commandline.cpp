@@ -317,6 +317,9 @@ void tst_CommandLine::help()
           "--headroom DB", "--speakers N", "--sensitivity-2v83 DB", "--impedance OHMS",
           "--placement free|half|quarter|eighth", "--print FORMAT", "--version"})
         QVERIFY2(r.out.contains(option), option);
+    // The formulas with the placement's gain and the feet.
+    QVERIFY(r.out.contains("10 log10 N + B\n"));
+    QVERIFY(r.out.contains("ft x 0.3048\n"));
     // No line beyond the width of the help's paragraphs.
     for (const QByteArray &line : r.out.split('\n'))
         QVERIFY2(line.size() <= 82, line.constData());
