@@ -56,12 +56,16 @@ void setAccessibleTexts(TForm1 &f)
     // Level at 1 m.
     describe(f.vrScaleSPL_1m, QStringLiteral("Sound pressure level at 1 metre"),
              QStringLiteral("Meter of the level at 1 m from the speaker, in dB SPL"));
-    describe(f.lblSPL_1W_1m, {}, QStringLiteral("Sound pressure level at 1 m"));
+    describe(f.lblSPL_1W_1m, {},
+             QStringLiteral("Sound pressure level at 1 m; double-click for the power a level "
+                            "needs"));
 
     // Level at the distance.
     describe(f.vrScaleSPL_Xm, QStringLiteral("Sound pressure level at the listening distance"),
              QStringLiteral("Meter of the level at the listening distance, in dB SPL"));
-    describe(f.lblSPL_1W_Xm, {}, QStringLiteral("Sound pressure level at the listening distance"));
+    describe(f.lblSPL_1W_Xm, {},
+             QStringLiteral("Sound pressure level at the listening distance; double-click, or "
+                            "Ctrl+L, for the power a level needs"));
 
     // The power meter shows the power as its first band; its Value marker stays at the top.
     f.vrScalePower->setLevelSource(TvrLineMeter::LevelSource::Region1End);

@@ -11,7 +11,9 @@
 #include "core/LogContent.h"
 #include "core/NumberParse.h"
 #include "core/PaintCache.h"
+#include "core/Speakers.h"
 #include "core/SpokenTexts.h"
+#include "core/Sweep.h"
 #include "meter/vrLineMeter.h"
 #include "widgets/AccessibleEvents.h"
 #include "widgets/FieldPaste.h"
@@ -25,6 +27,7 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include <limits>
 #include <memory>
 #include <utility>
 
@@ -224,6 +227,10 @@ std::optional<QString> TForm1::askText(const QString &title, const QString &prom
     dialog.setLabelText(prompt);
     dialog.setTextValue(initial);
     if (auto *edit = dialog.findChild<QLineEdit *>()) {
+        // The dialog as wide as its title beside the title bar's icon and buttons: a window
+        // manager cuts a longer title ("Niveau à la distance") to the dialog's width. The
+        // dialog's layout fixes its size, so the field sets it.
+        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(title) * 3 / 2 + 60);
         edit->setMaxLength(int(kMaxDialogText) + 1);
         // A paste from a program that has stopped answering must not hold the window.
         readPastesOffThread(edit);
@@ -255,6 +262,58 @@ void TForm1::askValue(Input input)
         return;
     }
     announce(refusedValueText(input, *text, value, range));
+}
+
+// The reverse question of the window: one speaker in free space, the power that gives the level
+// typed at 1 m or at the listening distance. The power slider moves there, in the 1 kW range when
+// the power is above the slider's maximum; a level that needs more than the largest range, or no
+// power at all, changes nothing and a screen reader is told why, as for a refused value.
+void TForm1::askLevel(Level level)
+{
+    const LevelDialog &d = levelDialog(level);
+    const std::optional<SoundLevels> &sound = m_levels.sound;
+    const QString initial = !sound
+        ? QString()
+        : format(u"%.1f", {level == Level::At1m ? sound->SplAt1m : sound->SplAtDistance});
+    const std::optional<QString> text =
+        m_inputQuery(d.title.toString(), d.prompt.toString(), initial);
+    if (!text)
+        return;
+    const std::optional<double> target =
+        text->size() > kMaxDialogText ? std::nullopt : readTypedNumber(*text);
+    const double largest = powerRanges().back().maximum;
+    std::optional<double> watts;
+    if (target) {
+        watts = powerForLevel(*target, m_levels.SpeakerSensitivity, levelDistance(level, m_levels),
+                              1, 0);
+    }
+    if (!watts || !(*watts >= std::numeric_limits<double>::min()) || !(*watts <= largest)) {
+        announce(refusedLevelText(level, *text, watts, m_levels, largest));
+        return;
+    }
+    if (*watts > tbElecPower->maximum()) {
+        if (const std::optional<PowerRange> range = powerRangeHolding(*watts))
+            rangeButton(*range)->setChecked(true);
+    }
+    // As after a typed value: the focus goes to the power slider, which a reader speaks with its
+    // new value and levels.
+    tbElecPower->setPosition(*watts, TrackBar::Announce::No);
+    tbElecPower->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm1::lblSPL_1W_1mDblClick()
+{
+    askLevel(Level::At1m);
+}
+
+void TForm1::lblSPL_1W_XmDblClick()
+{
+    askLevel(Level::AtDistance);
+}
+
+void TForm1::ActEditPowerForLevelExecute()
+{
+    askLevel(Level::AtDistance);
 }
 
 bool TForm1::canAnnounce() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/DisplayTexts.h"
 #include "core/Inputs.h"
 #include "core/Levels.h"
 #include "core/LogContent.h"
@@ -84,6 +85,7 @@ public:
     QAction *ActFileSave = nullptr;
     QAction *ActEditCopyRTF = nullptr;
     QAction *ActEditCopyRaw = nullptr;
+    QAction *ActEditPowerForLevel = nullptr;
     QAction *ActHelpAbout = nullptr;
     QAction *ActHelpHelp = nullptr;
     QAction *ActAppClose = nullptr;
@@ -105,9 +107,14 @@ public:
     void lblElecPowerDblClick();
     void lblSpeakerSensitvityDblClick();
     void lblDistanceDblClick();
+    // The reverse question: the level wanted at 1 m, or at the listening distance, moves the
+    // power to what gives it.
+    void lblSPL_1W_1mDblClick();
+    void lblSPL_1W_XmDblClick();
 
     void ActEditCopyRTFExecute();
     void ActEditCopyRawExecute();
+    void ActEditPowerForLevelExecute();
     void ActHelpAboutExecute();
     void ActAppCloseExecute();
 
@@ -123,6 +130,7 @@ private:
     // One spinner click on an input's column, and its value dialog.
     void stepInput(Input input, bool up);
     void askValue(Input input);
+    void askLevel(Level level);
     // Tells a screen reader `text` on the control that has the focus; nothing shows on screen.
     void announce(const QString &text);
     // Whether a reader would speak an announcement now: the window active, the focus on one of

@@ -407,6 +407,10 @@ void TForm1::buildMenus()
     ActFileSave = makeAction("ActFileSave", QStringLiteral("Save log text as..."));
     ActEditCopyRTF = makeAction("ActEditCopyRTF", QStringLiteral("Copy log text (RTF)"));
     ActEditCopyRaw = makeAction("ActEditCopyRaw", QStringLiteral("Copy log text (B/W)"));
+    ActEditPowerForLevel =
+        makeAction("ActEditPowerForLevel", QStringLiteral("Power for a level..."));
+    // The keyboard's way to the reverse question, shown in the menu: the levels take no focus.
+    ActEditPowerForLevel->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
     ActHelpAbout = makeAction("ActHelpAbout", QStringLiteral("About..."));
     ActHelpHelp = makeAction("ActHelpHelp", QStringLiteral("Help..."));
     ActAppClose = makeAction("ActAppClose", QStringLiteral("Exit"));
@@ -425,6 +429,7 @@ void TForm1::buildMenus()
     edit->setObjectName(QStringLiteral("Edit1"));
     edit->addAction(ActEditCopyRTF);
     edit->addAction(ActEditCopyRaw);
+    edit->addAction(ActEditPowerForLevel);
     QMenu *help = bar->addMenu(QStringLiteral("Help"));
     help->setObjectName(QStringLiteral("Aide1"));
     help->addAction(ActHelpHelp);
@@ -465,6 +470,9 @@ void TForm1::connectEvents()
     m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this] { announcePending(); });
     connect(ActEditCopyRTF, &QAction::triggered, this, &TForm1::ActEditCopyRTFExecute);
     connect(ActEditCopyRaw, &QAction::triggered, this, &TForm1::ActEditCopyRawExecute);
+    connect(ActEditPowerForLevel, &QAction::triggered, this, &TForm1::ActEditPowerForLevelExecute);
+    lblSPL_1W_1m->installEventFilter(this);
+    lblSPL_1W_Xm->installEventFilter(this);
     connect(ActHelpAbout, &QAction::triggered, this, &TForm1::ActHelpAboutExecute);
     connect(ActAppClose, &QAction::triggered, this, &TForm1::ActAppCloseExecute);
 
@@ -482,6 +490,13 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     const bool keyPress = event->type() == QEvent::KeyPress;
     if (!keyPress && event->type() != QEvent::MouseButtonDblClick)
         return QMainWindow::eventFilter(watched, event);
+    if (!keyPress && (watched == lblSPL_1W_1m || watched == lblSPL_1W_Xm)) {
+        if (watched == lblSPL_1W_1m)
+            lblSPL_1W_1mDblClick();
+        else
+            lblSPL_1W_XmDblClick();
+        return true;
+    }
     for (const InputColumn &c : inputColumns()) {
         const Controls &controls = m_columns[std::size_t(c.input)];
         const ColumnHandlers &h = kHandlers[std::size_t(c.input)];

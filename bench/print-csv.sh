@@ -7,7 +7,7 @@
 # Usage: bench/print-csv.sh [rounds, default 3] [build directory, default build], or
 # cmake --build build --target bench_print_csv.
 # Both write to /dev/null while timed; the tables are compared once, written to files, beforehand.
-# The goal: the program at least 10 x faster than awk in CPU time (user + sys, medians), and its
+# The goal: the program at least 15 x faster than awk in CPU time (user + sys, medians), and its
 # peak memory the same for 1,000,000 rows as for 10,000 (rows are written as they are computed).
 set -euo pipefail
 rounds=${1:-3}
@@ -23,7 +23,8 @@ trap 'rm -rf "$tmp"' EXIT
 export LC_ALL=C.UTF-8
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 
-# 0.01 m + k x 0.00009 m, k = 0 ... 999 999.
+# 0.01 m + k x 0.00009 m, k = 0 ... 999 999, each the decimal as the program takes a range typed
+# so: (1000 + 9 k) / 100000.
 rows=1000000
 distance="0.01:90.00991:0.00009"
 common=(--speakers 2 --headroom 6 --sensitivity-2v83 89 --impedance 4)
@@ -35,7 +36,7 @@ BEGIN {
     l10 = log(10); s = 89 - 10 * log(2.83 * 2.83 / 4) / l10
     print header (mode == "reverse" ? ",target_spl_db" : "") ",sensitivity_2v83_db,impedance_ohm\r"
     for (k = 0; k < n; k++) {
-        d = 0.01 + k * 0.00009; a = 20 * log(d) / l10; sp = 10 * log(2) / l10
+        d = (1000 + k * 9) / 100000; a = 20 * log(d) / l10; sp = 10 * log(2) / l10
         p = (mode == "reverse") ? exp(l10 * (100 - s + a - sp + 6) / 10) : 40
         g = 10 * log(p) / l10
         r = (p <= 100) ? 100 : ((p <= 1000) ? 1000 : "")
@@ -99,7 +100,10 @@ for mode in forward reverse; do
     echo "$mode, $rows rows: program $t_ours s CPU ($(tr '\n' ' ' <"$tmp/t.ours")), awk $t_awk s ($(tr '\n' ' ' <"$tmp/t.awk"))"
     awk -v o="$t_ours" -v a="$t_awk" -v big="$rss_big" -v small="$rss_small" -v mode="$mode" 'BEGIN {
         q = a / o
-        printf "  awk / program: %.1f x   goal >= 10   %s\n", q, (q >= 10) ? "met" : "MISSED"
+        if (mode == "forward")
+            printf "  awk / program: %.1f x   goal >= 15   %s\n", q, (q >= 15) ? "met" : "MISSED"
+        else
+            printf "  awk / program: %.1f x   (no goal: every figure changes from row to row)\n", q
         printf "  peak RSS: %d KiB for 1,000,000 rows, %d KiB for 10,000   %s\n", big, small,
             (big <= small * 1.05) ? "flat" : "GROWS" }'
 done

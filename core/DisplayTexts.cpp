@@ -4,6 +4,28 @@
 
 namespace wtd {
 
+namespace {
+
+// clang-format off
+constexpr std::array<LevelDialog, 2> kLevelDialogs {{
+    {Level::At1m, u"Niveau \u00e0 1 m", u"dB SPL (xx.x) :"},
+    {Level::AtDistance, u"Niveau \u00e0 la distance", u"dB SPL (xx.x) :"},
+}};
+// clang-format on
+static_assert(kLevelDialogs[0].level == Level::At1m && kLevelDialogs[1].level == Level::AtDistance);
+
+} // namespace
+
+const LevelDialog &levelDialog(Level level)
+{
+    return kLevelDialogs[std::size_t(level)];
+}
+
+double levelDistance(Level level, const LevelValues &levels)
+{
+    return level == Level::At1m ? 1 : levels.SpeakerDistance;
+}
+
 int inputDecimals(Input input, double value)
 {
     switch (input) {

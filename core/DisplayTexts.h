@@ -38,6 +38,22 @@ struct DisplayTexts
     friend bool operator==(const DisplayTexts &, const DisplayTexts &) = default;
 };
 
+// The two levels the window shows; a double-click on either asks the power that gives a level
+// there.
+enum class Level { At1m, AtDistance };
+
+// The dialog that asks a level, in the style of the inputs' dialogs.
+struct LevelDialog
+{
+    Level level;
+    QStringView title;
+    QStringView prompt;
+};
+const LevelDialog &levelDialog(Level level);
+
+// Where a level is: 1 m, or the listening distance.
+double levelDistance(Level level, const LevelValues &levels);
+
 // The texts for `levels`, numbers in `locale`. Without a sound level (zero power) the two level
 // labels read "-".
 DisplayTexts displayTexts(const LevelValues &levels, const QLocale &locale = QLocale());

@@ -1,5 +1,9 @@
 #include "core/Format.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
 namespace wtd {
 
 namespace {
@@ -37,6 +41,56 @@ QString number(double v, QChar conversion, int precision, const QString &decimal
 QString formatFixed(double value, int decimals, const QLocale &locale)
 {
     return number(value, u'f', decimals, locale.decimalPoint());
+}
+
+char *writeFixed(char *first, char *last, double value, int decimals, std::string_view point)
+{
+    // std::to_chars rounds the exact binary value, but an exact tie to the even digit. A tie at
+    // `decimals` is a value whose 2^(decimals + 1) multiple is an odd whole number: its digits
+    // end in that 5, which is dropped while the rest goes one up, away from zero.
+    if (value == 0)
+        value = 0; // QLocale writes -0 as 0, but -0.04 as -0.0
+    const double twice = std::ldexp(value, decimals + 1);
+    const bool tie = std::abs(twice) < 9007199254740992.0 && twice == std::trunc(twice)
+        && std::fmod(twice, 2.0) != 0;
+    const auto [end, ec] =
+        std::to_chars(first, last, value, std::chars_format::fixed, decimals + (tie ? 1 : 0));
+    if (ec != std::errc())
+        return first;
+    char *out = end;
+    if (tie) {
+        out -= decimals == 0 ? 2 : 1; // the 5, and the point with it where no decimal stays
+        char *d = out;
+        bool carry = true;
+        while (carry && d > first) {
+            --d;
+            if (*d == '.')
+                continue;
+            if (*d < '0' || *d > '9')
+                break;
+            carry = *d == '9';
+            *d = carry ? '0' : char(*d + 1);
+        }
+        if (carry) { // 9.5 is 10: a 1 before the digits, after any sign
+            if (out == last)
+                return first;
+            char *const digits = *first == '-' ? first + 1 : first;
+            std::memmove(digits + 1, digits, std::size_t(out - digits));
+            *digits = '1';
+            ++out;
+        }
+    }
+    if (point == ".")
+        return out;
+    char *const dot = static_cast<char *>(std::memchr(first, '.', std::size_t(out - first)));
+    if (!dot)
+        return out;
+    const std::size_t after = std::size_t(out - dot - 1);
+    if (point.size() > 1 && std::size_t(last - out) < point.size() - 1)
+        return first;
+    std::memmove(dot + point.size(), dot + 1, after);
+    std::memcpy(dot, point.data(), point.size());
+    return dot + point.size() + after;
 }
 
 QString format(QStringView pattern, std::initializer_list<FormatArg> args, const QLocale &locale)

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <initializer_list>
+#include <string_view>
 #include <variant>
 
 namespace wtd {
@@ -23,5 +24,10 @@ QString format(QStringView pattern, std::initializer_list<FormatArg> args,
 // Fixed notation with `decimals` digits, halves away from zero, ASCII digits, the locale's
 // separator, no groups.
 QString formatFixed(double value, int decimals, const QLocale &locale = QLocale());
+
+// formatFixed's text as UTF-8 into [first, last), with `point` (UTF-8) as the decimal separator,
+// made without QLocale or any allocation, for tables of millions of numbers. Gives the end, or
+// `first` when the text does not fit.
+char *writeFixed(char *first, char *last, double value, int decimals, std::string_view point);
 
 } // namespace wtd

@@ -58,7 +58,7 @@ constexpr std::array<InputColumn, kInputCount> kColumns {{
      u"Amplifier power up and down", u"Raises or lowers the power by 1 W",
      u"Raise the power by 1 W", u"Lower the power by 1 W",
      u"Amplifier power; double-click to type a value",
-     u"power", u"W", u"W", u"electrical power in watts"},
+     u"power", u"W", u"W", u"electrical power in watts", 0, 1'000'000},
     {Input::Sensitivity, &LevelValues::SpeakerSensitivity,
      "tbSpeakerSensitvity", "VrSpinner2", "lblSpeakerSensitvity", "Label5",
      {247, 16, 130, 26}, u"Speaker Sensitivity\r(dB SPL / 1 W / 1m)",
@@ -70,7 +70,7 @@ constexpr std::array<InputColumn, kInputCount> kColumns {{
      u"Speaker sensitivity up and down", u"Raises or lowers the sensitivity by 0.1 dB",
      u"Raise the sensitivity by 0.1 dB", u"Lower the sensitivity by 0.1 dB",
      u"Speaker sensitivity; double-click to type a value",
-     u"sensitivity", u"DB", u"dB", u"speaker sensitivity in dB SPL at 1 W and 1 m"},
+     u"sensitivity", u"DB", u"dB", u"speaker sensitivity in dB SPL at 1 W and 1 m", 40, 150},
     {Input::Distance, &LevelValues::SpeakerDistance,
      "tbDistance", "VrSpinner3", "lblDistance", "lblDistance_desc",
      {528, 16, 130, 26}, u"Speaker Distance (SD)\r(meters)",
@@ -83,7 +83,7 @@ constexpr std::array<InputColumn, kInputCount> kColumns {{
      u"Steps the listening distance by 0.1 m below 1 m and by 1 m from 1 m on",
      u"Raise the distance by one step", u"Lower the distance by one step",
      u"Speaker distance; double-click to type a value",
-     u"distance", u"M", u"m", u"listening distance in metres"},
+     u"distance", u"M", u"m", u"listening distance in metres", 0.01, 10'000},
 }};
 // clang-format on
 
@@ -141,6 +141,12 @@ ValueRange inputRange(Input input, PowerRange range)
 {
     const InputColumn &c = inputColumn(input);
     return {c.minimum, input == Input::Power ? powerRange(range).maximum : c.maximum};
+}
+
+ValueRange questionRange(Input input)
+{
+    const InputColumn &c = inputColumn(input);
+    return {c.questionMinimum, c.questionMaximum};
 }
 
 } // namespace wtd

@@ -95,6 +95,9 @@ struct InputColumn
     QStringView optionValueName;
     QStringView unit;
     QStringView optionHelp;
+    // What --print takes: the limits of the question, wider than the slider's.
+    double questionMinimum;
+    double questionMaximum;
 };
 
 // An input's accepted values: the slider's range, the power's on the given power range.
@@ -105,6 +108,9 @@ struct ValueRange
     bool contains(double v) const { return v >= minimum && v <= maximum; }
 };
 ValueRange inputRange(Input input, PowerRange range = PowerRange::W100);
+// What the command line takes for an input when it prints the figures instead of opening the
+// window.
+ValueRange questionRange(Input input);
 
 // The distance spinner's steps: tenths below 1 m, whole metres from 1 m on, 0.1 m as the first step
 // up.

@@ -13,12 +13,22 @@ LevelValues computeLevels(double power, double sensitivity, double distance)
     if (!(power > 0))
         return v;
     SoundLevels s;
-    s.PowerGainDb = std::log10(power) * 10;
-    s.DistanceLossDb = std::log10(distance) * 20;
+    s.PowerGainDb = powerGainDb(power);
+    s.DistanceLossDb = distanceLossDb(distance);
     s.SplAt1m = sensitivity + s.PowerGainDb;
     s.SplAtDistance = sensitivity + s.PowerGainDb - s.DistanceLossDb;
     v.sound = s;
     return v;
+}
+
+double powerGainDb(double watts)
+{
+    return std::log10(watts) * 10;
+}
+
+double distanceLossDb(double metres)
+{
+    return std::log10(metres) * 20;
 }
 
 double rmsVoltage(double watts, double ohms)

@@ -30,6 +30,11 @@ struct LevelValues
 // Every value the window, the log, the screen reader and the command line show for these inputs.
 LevelValues computeLevels(double power, double sensitivity, double distance);
 
+// computeLevels's terms: the gain of a positive power, 10 log10 P, and the loss over a
+// distance, 20 log10 D, in dB.
+double powerGainDb(double watts);
+double distanceLossDb(double metres);
+
 // The RMS voltage that `watts` gives across `ohms`.
 double rmsVoltage(double watts, double ohms);
 // The loads the log and the printed figures give the voltage for, in order.

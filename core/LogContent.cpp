@@ -33,6 +33,16 @@ LogElement rule(TColor color, int penWidth, Qt::PenStyle style)
 
 } // namespace
 
+LogElement logRun(QString text, TColor color)
+{
+    return run(std::move(text), color);
+}
+
+LogElement logLineBreak()
+{
+    return lineBreak();
+}
+
 QList<LogElement> logElements(const LevelValues &v, const QLocale &locale)
 {
     const double p = v.ElecPower;

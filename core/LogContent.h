@@ -34,6 +34,10 @@ struct LogElement
     friend bool operator==(const LogElement &, const LogElement &) = default;
 };
 
+// A text run in a color, and a line break: the log's pieces, for lines written in its style.
+LogElement logRun(QString text, TColor color);
+LogElement logLineBreak();
+
 // The twenty elements that restate `levels`, numbers in `locale`. At zero power the two levels
 // and the attenuation print "-".
 QList<LogElement> logElements(const LevelValues &levels, const QLocale &locale = QLocale());

@@ -1,5 +1,6 @@
 #include "core/NumberParse.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -96,13 +97,56 @@ QString swapFirstOtherSeparator(QString text, const QLocale &locale)
     return text;
 }
 
-std::optional<double> readTypedNumber(QString text, const QLocale &locale)
+namespace {
+
+// What readTypedNumber reads: the text without the line ends and blanks after it, either
+// separator taken once.
+QString typedText(QString text, const QLocale &locale)
 {
     while (!text.isEmpty()
            && (text.back() == u'\n' || text.back() == u'\r' || text.back() == u' '
                || text.back() == u'\t'))
         text.chop(1);
-    return parseLocaleNumber(swapFirstOtherSeparator(std::move(text), locale), locale);
+    return swapFirstOtherSeparator(std::move(text), locale);
+}
+
+} // namespace
+
+std::optional<double> readTypedNumber(QString text, const QLocale &locale)
+{
+    return parseLocaleNumber(typedText(std::move(text), locale), locale);
+}
+
+int typedDecimals(QString text, const QLocale &locale)
+{
+    const QString t = typedText(std::move(text), locale);
+    const QString sep = locale.decimalPoint();
+    qsizetype i = 0;
+    const qsizetype n = t.size();
+    int fraction = 0;
+    while (i < n && !isDigit(t[i]) && !(!sep.isEmpty() && t.mid(i).startsWith(sep)))
+        ++i; // blanks and sign
+    while (i < n && isDigit(t[i]))
+        ++i;
+    if (!sep.isEmpty() && t.mid(i).startsWith(sep)) {
+        i += sep.size();
+        while (i < n && isDigit(t[i])) {
+            ++i;
+            ++fraction;
+        }
+    }
+    long exponent = 0;
+    if (i < n && (t[i] == u'e' || t[i] == u'E')) {
+        ++i;
+        const bool negative = i < n && t[i] == u'-';
+        if (i < n && (t[i] == u'-' || t[i] == u'+'))
+            ++i;
+        while (i < n && isDigit(t[i]) && exponent < 100000)
+            exponent = exponent * 10 + t[i++].digitValue();
+        if (negative)
+            exponent = -exponent;
+    }
+    return int(std::clamp<long>(long(fraction) - exponent, 0, 100000));
 }
 
 } // namespace wtd

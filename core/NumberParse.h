@@ -23,4 +23,8 @@ QString swapFirstOtherSeparator(QString text, const QLocale &locale = QLocale())
 // parseLocaleNumber reads the rest.
 std::optional<double> readTypedNumber(QString text, const QLocale &locale = QLocale());
 
+// The decimals of a number readTypedNumber reads, as typed: the digits after the separator less
+// the exponent, 0 at least ("0.25" 2, "1e-3" 3, "1.5e2" 0).
+int typedDecimals(QString text, const QLocale &locale = QLocale());
+
 } // namespace wtd

@@ -2,6 +2,7 @@
 
 #include "core/Format.h"
 #include "core/NumberParse.h"
+#include "core/Speakers.h"
 #include "version.h"
 
 #include <QCommandLineParser>
@@ -24,6 +25,7 @@ enum class ValueKind {
     Number,      // a number for an input, in its range, or a range of them
     Figure,      // a number for another quantity, as kFigures accepts it, or a range of them
     PowerRange,  // one of the power ranges, named by its maximum in watts
+    Placement,   // one of the placements, by name
     PrintFormat, // one of the print formats, by name
 };
 
@@ -63,28 +65,39 @@ constexpr OptionRow figureOption(Option option, Quantity quantity, QStringView n
         help};
 }
 
-// What a figure's option accepts: any finite number above (or from) its minimum, a whole number
-// where `isWhole`; the words that say so in the messages.
+// What a figure's option accepts: any finite number above (or from) its minimum up to its
+// maximum, a whole number where `isWhole`; the words that say so in the messages. What else keeps
+// a figure finite (a level whose power is a number, a headroom that leaves an average power) is
+// checked on the whole question (checkQuestion).
 struct FigureRule
 {
     Quantity quantity;
     double minimum;
     bool isMinimumAccepted;
+    double maximum;
     bool isWhole;
     QStringView accepts;
 };
 
-constexpr double kAnyNumber = -std::numeric_limits<double>::infinity();
+constexpr double kAnyNumber = std::numeric_limits<double>::infinity();
 
 // clang-format off
 constexpr FigureRule kFigures[] = {
-    {Quantity::TargetSpl, kAnyNumber, true, false, u"give a level in dB SPL"},
-    {Quantity::Headroom, 0, true, false, u"give a number of dB, 0 or more"},
-    {Quantity::Speakers, 1, true, true, u"give a whole number, 1 or more"},
-    {Quantity::Sensitivity2v83, kAnyNumber, true, false, u"give a level in dB SPL"},
-    {Quantity::Impedance, 0, false, false, u"give a number of ohms above 0"},
+    {Quantity::TargetSpl, -kAnyNumber, true, kAnyNumber, false, u"give a level in dB SPL"},
+    {Quantity::Headroom, 0, true, kAnyNumber, false, u"give a number of dB, 0 or more"},
+    {Quantity::Speakers, 1, true, 10'000, true, u"give a whole number from 1 to 10000"},
+    {Quantity::Sensitivity2v83, -kAnyNumber, true, kAnyNumber, false, u"give a level in dB SPL"},
+    {Quantity::Impedance, 0, false, kAnyNumber, false, u"give a number of ohms above 0"},
 };
 // clang-format on
+
+// The units a distance may end in, and what one of them is in metres.
+struct DistanceUnit
+{
+    QStringView name;
+    double metres;
+};
+constexpr DistanceUnit kDistanceUnits[] = {{u"m", 1}, {u"ft", 0.3048}};
 
 const FigureRule &figureRule(Quantity q)
 {
@@ -119,6 +132,9 @@ constexpr std::array<OptionRow, kOptionCount> kOptions {{
                  u"and 1 m rather than at 1 W and 1 m: dB SPL at 2.83 V, with --impedance"),
     figureOption(Option::Impedance, Quantity::Impedance, u"impedance", u"OHMS",
                  u"the speaker's nominal impedance in ohms, that of its 2.83 V rating"),
+    {Option::Placement, ValueKind::Placement, Action::OpenWindow, Quantity::BoundaryGain,
+     u"placement", {}, {},
+     u"where the speakers stand, for either question, and the boundary gain it adds"},
     {Option::Print, ValueKind::PrintFormat, Action::Print, {},
      u"print", {}, u"FORMAT",
      u"write the results to standard output instead of opening the window"},
@@ -134,7 +150,8 @@ constexpr std::array<OptionRow, kOptionCount> kOptions {{
 constexpr std::array<Option, kOptionCount> kReadOrder {
     Option::Help,        Option::Version,         Option::Range,     Option::Power,
     Option::Sensitivity, Option::Distance,        Option::TargetSpl, Option::Headroom,
-    Option::Speakers,    Option::Sensitivity2v83, Option::Impedance, Option::Print};
+    Option::Speakers,    Option::Sensitivity2v83, Option::Impedance, Option::Placement,
+    Option::Print};
 
 // One row per Option, in its order (a missing row would be zero-filled); the inputs' options
 // first, one per input in the inputs' order; each option read once.
@@ -251,6 +268,11 @@ QString inputHelp(const InputColumn &c)
                      .arg(number(r.minimum, point), number(largest.maximum, point),
                           largestRangeOption());
     }
+    const ValueRange q = questionRange(c.input);
+    words += QStringLiteral("; with --print %1 to %2")
+                 .arg(number(q.minimum, point), number(q.maximum, point));
+    if (c.input == Input::Distance)
+        words += QStringLiteral("; in feet with ft (15ft)");
     return words + QStringLiteral(" (default %1)").arg(number(c.position, point));
 }
 
@@ -279,6 +301,17 @@ CommandLineOption resolvedOption(const OptionRow &row)
             s.words += rangeWord(r);
         s.help += QStringLiteral(" (default %1)").arg(s.words.constFirst());
         break;
+    case ValueKind::Placement: {
+        QStringList described;
+        for (const PlacementRow &p : kPlacements) {
+            s.words += p.name.toString();
+            described += QStringLiteral("%1 (+%3 dB: %2)")
+                             .arg(p.name, p.words, number(p.gainDb, QLocale::c()));
+        }
+        s.help += QStringLiteral(": ") + alternatives(described)
+            + QStringLiteral(" (default %1)").arg(s.words.constFirst());
+        break;
+    }
     case ValueKind::PrintFormat: {
         QStringList described;
         for (const PrintFormatRow &f : printFormats()) {
@@ -305,32 +338,59 @@ QString optionsSummary()
     return QStringLiteral("the options are ") + options.join(QStringLiteral(", "));
 }
 
-// What an input's option accepts on the given power range, and on the largest if that is another.
-QString acceptedNumbers(Input input, PowerRange range, const QLocale &locale)
+// Where the values go, which sets what an input takes: the window, on its power range (its
+// sliders' ranges), or --print (the question's limits).
+struct Destination
+{
+    PowerRange range = powerRanges().front().range;
+    bool isPrint = false;
+
+    ValueRange of(Input input) const
+    {
+        return isPrint ? questionRange(input) : inputRange(input, range);
+    }
+};
+
+// What an input's option accepts where its value goes: with --print the question's limits; for
+// the window its slider's range on the given power range, and on the largest if that is another.
+QString acceptedNumbers(Input input, Destination to, const QLocale &locale)
 {
     const InputColumn &c = inputColumn(input);
-    const ValueRange r = inputRange(input, range);
+    const ValueRange r = to.of(input);
     QString s = QStringLiteral("give a number from %1 to %2 %3")
                     .arg(number(r.minimum, locale), number(r.maximum, locale), c.unit);
     const PowerRangeRow &largest = powerRanges().back();
-    if (input == Input::Power && range != largest.range) {
+    if (input == Input::Power && !to.isPrint && to.range != largest.range) {
         s += QStringLiteral(" (to %1 %2 with %3)")
                  .arg(number(largest.maximum, locale), c.unit, largestRangeOption());
     }
+    if (input == Input::Distance)
+        s += QStringLiteral(", or feet with ft");
     return s;
 }
 
-// What an option's value may be, on the given power range.
-QString accepted(Option option, PowerRange range, const QLocale &locale)
+// Why the window refuses a value that --print would take: its slider's range (the largest power
+// range's for the power).
+QString beyondTheSlider(Input input, const QLocale &locale)
+{
+    const InputColumn &c = inputColumn(input);
+    const ValueRange r = inputRange(input, powerRanges().back().range);
+    return QStringLiteral("the window's slider goes from %1 to %2 %3: give --print for the figures")
+        .arg(number(r.minimum, locale), number(r.maximum, locale), c.unit);
+}
+
+// What an option's value may be, where the values go.
+QString accepted(Option option, Destination to, const QLocale &locale)
 {
     switch (row(option).value) {
     case ValueKind::None:
         break;
     case ValueKind::Number:
-        return acceptedNumbers(inputOf(row(option)), range, locale);
+        return acceptedNumbers(inputOf(row(option)), to, locale);
     case ValueKind::Figure:
         return figureRule(row(option).quantity).accepts.toString();
     case ValueKind::PowerRange:
+    case ValueKind::Placement:
     case ValueKind::PrintFormat:
         return QStringLiteral("give ") + alternatives(commandLineOption(option).words);
     }
@@ -486,7 +546,7 @@ QString whatOptionAccepts(const QString &name, const QLocale &locale)
 {
     for (const CommandLineOption &s : commandLineOptions()) {
         if (s.name == name || s.shortName == name)
-            return accepted(s.option, powerRanges().front().range, locale);
+            return accepted(s.option, Destination {}, locale);
     }
     return optionsSummary();
 }
@@ -504,22 +564,39 @@ std::variant<double, QString> readNumber(const QString &text, const QLocale &loc
     return *v + 0.0; // "-0" is 0: no "-0.0 W" in the log, no -0.0 in JSON
 }
 
-// Whether `v` is a value `option` takes, on the power range `range`.
-bool isAccepted(Option option, double v, PowerRange range)
+// Whether `v` is a value `option` takes where the values go.
+bool isAccepted(Option option, double v, Destination to)
 {
     const OptionRow &r = row(option);
     if (r.value == ValueKind::Number)
-        return inputRange(inputOf(r), range).contains(v);
+        return to.of(inputOf(r)).contains(v);
     const FigureRule &f = figureRule(r.quantity);
     return std::isfinite(v) && (f.isMinimumAccepted ? v >= f.minimum : v > f.minimum)
-        && (!f.isWhole || v == std::floor(v));
+        && v <= f.maximum && (!f.isWhole || v == std::floor(v));
+}
+
+// The unit that ends a distance's number, taken off it: its size in metres, or nothing where the
+// number has none.
+std::optional<double> takeUnit(QString &part)
+{
+    QString t = part;
+    while (!t.isEmpty() && (t.back().isSpace()))
+        t.chop(1);
+    for (const DistanceUnit &u : kDistanceUnits) {
+        if (t.endsWith(u.name)) {
+            part = t.chopped(u.name.size());
+            return u.metres;
+        }
+    }
+    return std::nullopt;
 }
 
 // Reads `text`, the value given to `option`, into `o`; gives the error's line when it is refused.
 std::optional<QString> readValue(Option option, const QString &typed, const QString &text,
-                                 StartOptions &o, const QLocale &locale)
+                                 StartOptions &o, bool isPrint, const QLocale &locale)
 {
     const CommandLineOption &s = commandLineOption(option);
+    const Destination to {o.powerRange, isPrint};
     const auto refused = [&](const QString &why) {
         return QStringLiteral("%1 '%2' is not accepted; %3").arg(typed, text, why);
     };
@@ -528,22 +605,35 @@ std::optional<QString> readValue(Option option, const QString &typed, const QStr
         return std::nullopt;
     case ValueKind::Number:
     case ValueKind::Figure: {
-        // One number, or FROM:TO:STEP.
-        const QStringList parts = text.split(u':');
-        if (parts.size() != 1 && parts.size() != 3) {
+        // One number, or FROM:TO:STEP; a distance's in metres or feet.
+        QStringList parts = text.split(u':');
+        if (parts.size() != 1 && parts.size() != 3)
             return refused(QStringLiteral("a range is FROM:TO:STEP; ")
-                           + accepted(option, o.powerRange, locale));
+                           + accepted(option, to, locale));
+        const bool isDistance =
+            row(option).value == ValueKind::Number && inputOf(row(option)) == Input::Distance;
+        std::optional<double> unit;
+        for (QString &part : parts) {
+            const std::optional<double> u = isDistance ? takeUnit(part) : std::nullopt;
+            if (u && unit && *u != *unit)
+                return refused(QStringLiteral("give the range in one unit, after TO (1:50:1ft)"));
+            if (u)
+                unit = u;
         }
         double numbers[3] = {};
         for (qsizetype i = 0; i < parts.size(); ++i) {
             const std::variant<double, QString> v = readNumber(parts[i], locale);
             if (const QString *why = std::get_if<QString>(&v))
-                return refused(why->isEmpty() ? accepted(option, o.powerRange, locale) : *why);
+                return refused(why->isEmpty() ? accepted(option, to, locale) : *why);
             numbers[i] = std::get<double>(v);
         }
-        Span span = Span::single(numbers[0]);
+        const double metres = unit.value_or(1);
+        Span span = Span::single(numbers[0] * metres);
         if (parts.size() == 3) {
-            span = {numbers[0], numbers[1], numbers[2]};
+            // The values with the decimals FROM and STEP were typed with.
+            const int decimals =
+                std::max(typedDecimals(parts[0], locale), typedDecimals(parts[2], locale));
+            span = Span::typed(numbers[0], numbers[1], numbers[2], decimals, metres);
             if (!(span.step > 0))
                 return refused(QStringLiteral("give a range FROM:TO:STEP with a STEP above 0"));
             if (span.from > span.to) {
@@ -557,9 +647,19 @@ std::optional<QString> readValue(Option option, const QString &typed, const QStr
         // The values lie between the first and the last; a range of whole numbers steps by one.
         const bool wholeStep = row(option).value != ValueKind::Figure
             || !figureRule(row(option).quantity).isWhole || span.step == std::floor(span.step);
-        if (!isAccepted(option, span.from, o.powerRange)
-            || !isAccepted(option, span.last(), o.powerRange) || !wholeStep)
-            return refused(accepted(option, o.powerRange, locale));
+        const auto takes = [&](Destination d) {
+            return isAccepted(option, span.from, d) && isAccepted(option, span.last(), d)
+                && wholeStep;
+        };
+        if (!takes(to)) {
+            // The window refuses what its sliders cannot show, and says so where --print would
+            // take it.
+            const Destination print {o.powerRange, true};
+            if (!isPrint && row(option).value == ValueKind::Number && takes(print)
+                && !takes({powerRanges().back().range, false}))
+                return refused(beyondTheSlider(inputOf(row(option)), locale));
+            return refused(accepted(option, to, locale));
+        }
         const Quantity q = row(option).quantity;
         o.question.spans[std::size_t(q)] = span;
         o.question.given[std::size_t(q)] = true;
@@ -567,17 +667,26 @@ std::optional<QString> readValue(Option option, const QString &typed, const QStr
             o.values[std::size_t(q)] = span.from;
         return std::nullopt;
     }
+    case ValueKind::Placement: {
+        const qsizetype i = s.words.indexOf(text);
+        if (i < 0)
+            return refused(accepted(option, to, locale));
+        const Quantity q = row(option).quantity;
+        o.question.spans[std::size_t(q)] = Span::single(kPlacements[std::size_t(i)].gainDb);
+        o.question.given[std::size_t(q)] = true;
+        return std::nullopt;
+    }
     case ValueKind::PowerRange: {
         const qsizetype i = s.words.indexOf(text);
         if (i < 0)
-            return refused(accepted(option, o.powerRange, locale));
+            return refused(accepted(option, to, locale));
         o.powerRange = powerRanges()[std::size_t(i)].range;
         return std::nullopt;
     }
     case ValueKind::PrintFormat: {
         const qsizetype i = s.words.indexOf(text);
         if (i < 0)
-            return refused(accepted(option, o.powerRange, locale));
+            return refused(accepted(option, to, locale));
         o.print = printFormats()[std::size_t(i)].format;
         return std::nullopt;
     }
@@ -600,14 +709,12 @@ struct GivenOptions
     }
 };
 
-// "--print text, json, jsonl or csv": the formats that write rows (all but RTF), or those that
-// write every figure of one state (neither text nor RTF: their log has one speaker and no
-// average power).
-QString rowFormats(bool isTable)
+// "--print text, json, jsonl or csv": the formats that write rows (all but RTF).
+QString rowFormats()
 {
     QStringList words;
     for (const PrintFormatRow &f : printFormats()) {
-        if (f.format != PrintFormat::Rtf && (isTable || f.format != PrintFormat::Text))
+        if (f.format != PrintFormat::Rtf)
             words += f.name.toString();
     }
     return QStringLiteral("--print ") + alternatives(words);
@@ -649,7 +756,7 @@ std::optional<QString> checkQuestion(StartOptions &o, const GivenOptions &given,
             return QStringLiteral("%1 is a range, and %2 shows one state; give %3 for a table")
                 .arg(given(first),
                      print ? QStringLiteral("--print rtf") : QStringLiteral("the window"),
-                     rowFormats(true));
+                     rowFormats());
         }
         if (q.rowCount() > kMaxRows) {
             QStringList ranges;
@@ -660,63 +767,76 @@ std::optional<QString> checkQuestion(StartOptions &o, const GivenOptions &given,
                 .arg(kMaxRows);
         }
     }
-    // One state in the log, or in the window: one speaker, no headroom; the window finds the
-    // power for several speakers or a headroom with --target-spl.
-    if (!q.isTable() && (!print || *print == PrintFormat::Text || *print == PrintFormat::Rtf)) {
-        const QString where = print
-            ? QStringLiteral("--print ") + given.text[std::size_t(Option::Print)]
-            : QStringLiteral("the window");
-        const QString orTarget = print
-            ? QString()
-            : QStringLiteral(", or %1 for the power it needs").arg(name(Option::TargetSpl));
-        if (q.span(Quantity::Speakers).from != 1 && (print || !q.isReverse())) {
-            return QStringLiteral("%1 shows one speaker; give %2 for %3")
-                       .arg(where, rowFormats(false), given(Option::Speakers))
-                + orTarget;
-        }
-        if (q.span(Quantity::Headroom).from != 0 && (print || !q.isReverse())) {
-            return QStringLiteral("%1 has no average power; give %2 for %3")
-                       .arg(where, rowFormats(false), given(Option::Headroom))
-                + orTarget;
-        }
+    // The window shows one speaker in free space at one power: it finds that power for several
+    // speakers, a headroom or a placement with --target-spl. --print writes every figure of
+    // one state in every format.
+    if (!print && !q.isReverse()) {
+        const auto notInWindow = [&](Option option, const QString &what) {
+            return QStringLiteral("the window shows %1; give --print for %2, or %3 for the power "
+                                  "it needs")
+                .arg(what, given(option), name(Option::TargetSpl));
+        };
+        if (q.span(Quantity::Speakers).from != 1)
+            return notInWindow(Option::Speakers, QStringLiteral("one speaker"));
+        if (q.span(Quantity::Headroom).from != 0)
+            return notInWindow(Option::Headroom, QStringLiteral("no average power"));
+        if (q.span(Quantity::BoundaryGain).from != 0)
+            return notInWindow(Option::Placement, QStringLiteral("a speaker in free space"));
     }
 
     // Every row can be computed: the extremes of each figure are at the corners of the ranges.
-    const ValueRange sensitivities = inputRange(Input::Sensitivity);
+    const Destination to {o.powerRange, print.has_value()};
+    const ValueRange sensitivities = to.of(Input::Sensitivity);
+    const ValueRange powers = to.of(Input::Power);
+    const PowerRangeRow &largest = powerRanges().back();
     for (const Quantities &corner : q.corners()) {
         const Row r = computeRow(q, corner);
         const double sensitivity = r.value(Quantity::Sensitivity);
         if (q.isRated() && !sensitivities.contains(sensitivity)) {
+            const bool isPrintable =
+                !print && questionRange(Input::Sensitivity).contains(sensitivity);
             return QStringLiteral("%1 is not accepted; at %2 and %3 ohms it is %4 dB at 1 W, "
-                                  "and that must lie from %5 to %6 dB")
+                                  "and %5 from %6 to %7 dB%8")
                 .arg(given(Option::Sensitivity2v83),
                      number(corner[std::size_t(Quantity::Sensitivity2v83)], locale)
                          + QStringLiteral(" dB"),
                      number(corner[std::size_t(Quantity::Impedance)], locale),
-                     formatFixed(sensitivity, 2, locale), number(sensitivities.minimum, locale),
-                     number(sensitivities.maximum, locale));
+                     formatFixed(sensitivity, 2, locale),
+                     isPrintable ? QStringLiteral("the window's slider goes")
+                                 : QStringLiteral("that must lie"),
+                     number(sensitivities.minimum, locale), number(sensitivities.maximum, locale),
+                     isPrintable ? QStringLiteral(": give --print for the figures") : QString());
         }
-        if (!q.isReverse())
-            continue;
         const double power = r.value(Quantity::Power);
-        if (!(power >= std::numeric_limits<double>::min())) {
-            return QStringLiteral("%1 is not accepted; it needs no power (less than %2 W): "
-                                  "give a higher level")
-                .arg(given(Option::TargetSpl),
+        if (q.isReverse()) {
+            if (!(power >= std::numeric_limits<double>::min())) {
+                return QStringLiteral("%1 is not accepted; it needs no power (less than %2 W): "
+                                      "give a higher level")
+                    .arg(given(Option::TargetSpl),
+                         format(u"%.3g", {std::numeric_limits<double>::min()}, locale));
+            }
+            if (!print && power > largest.maximum) {
+                return QStringLiteral("%1 needs %2 W for each speaker, more than the window's "
+                                      "%3 W; give --print for the figures")
+                    .arg(given(Option::TargetSpl), number(power, locale),
+                         number(largest.maximum, locale));
+            }
+            if (print && !(power <= powers.maximum)) {
+                const QString most = number(powers.maximum, locale);
+                return QStringLiteral("%1 is not accepted; it needs %2: give a lower level")
+                    .arg(given(Option::TargetSpl),
+                         std::isfinite(power)
+                             ? QStringLiteral("%1 W for each speaker, more than %2 W")
+                                   .arg(number(power, locale), most)
+                             : QStringLiteral("more than %1 W for each speaker").arg(most));
+            }
+        }
+        // A headroom so large that the average power is no number any more.
+        if (power > 0 && !(r.averagePower >= std::numeric_limits<double>::min())) {
+            return QStringLiteral("%1 is not accepted; it leaves an average power below %2 W: "
+                                  "give a smaller headroom")
+                .arg(given(Option::Headroom),
                      format(u"%.3g", {std::numeric_limits<double>::min()}, locale));
-        }
-        if (!std::isfinite(power)) {
-            return QStringLiteral("%1 is not accepted; the power it needs is beyond any number "
-                                  "(more than %2 W): give a lower level")
-                .arg(given(Option::TargetSpl),
-                     format(u"%.3g", {std::numeric_limits<double>::max()}, locale));
-        }
-        const PowerRangeRow &largest = powerRanges().back();
-        if (!print && power > largest.maximum) {
-            return QStringLiteral("%1 needs %2 W for each speaker, more than the window's %3 W; "
-                                  "give --print for the figures")
-                .arg(given(Option::TargetSpl), number(power, locale),
-                     number(largest.maximum, locale));
         }
     }
 
@@ -845,6 +965,8 @@ CommandLine parseCommandLine(const QStringList &arguments, const QLocale &locale
     CommandLine c;
     GivenOptions givenOptions;
     givenOptions.typed = typed;
+    // Values for --print are held to the question's limits, those for the window to its sliders.
+    const bool isPrint = parser.isSet(options[std::size_t(Option::Print)]);
     for (Option option : kReadOrder) {
         const QCommandLineOption &o = options[std::size_t(option)];
         if (!parser.isSet(o))
@@ -852,7 +974,7 @@ CommandLine parseCommandLine(const QStringList &arguments, const QLocale &locale
         givenOptions.isSet[std::size_t(option)] = true;
         givenOptions.text[std::size_t(option)] = parser.value(o);
         if (const std::optional<QString> refused =
-                readValue(option, typed(option), parser.value(o), c.options, locale))
+                readValue(option, typed(option), parser.value(o), c.options, isPrint, locale))
             return failure(*refused);
         const CommandLineOption &s = commandLineOption(option);
         if (s.action != CommandLine::Action::OpenWindow) {
@@ -920,7 +1042,8 @@ QString commandLineHelp()
               "amplifier power, the speaker's sensitivity and the distance; or, with\n"
               "--target-spl, the power each speaker needs for a level at the distance. Without\n"
               "--print the window opens with the values given (with --target-spl, at the power\n"
-              "found, in the 1 kW range above 100 W).\n"
+              "found, in the 1 kW range above 100 W); it takes the values its sliders take.\n"
+              "--print takes wider ones and writes the figures of the question in any format.\n"
               "\n"
               "Options:\n"
               "%2"
@@ -937,28 +1060,34 @@ QString commandLineHelp()
               "status 2; control characters in what it quotes are written as \\xHH.\n"
               "\n"
               "Any number may be a range FROM:TO:STEP, the values FROM, FROM+STEP, ... up to TO\n"
-              "(1:10:0.5). With --print text, json, jsonl or csv the program then prints a row\n"
-              "for every combination of the ranges, the first range given changing slowest, at\n"
-              "most 10000000 rows. csv writes a header row and a point as the decimal separator\n"
-              "in every locale; text writes an aligned table.\n"
+              "(1:10:0.5), each written with the decimals of FROM and STEP. With --print text,\n"
+              "json, jsonl or csv the program then prints a row for every combination of the\n"
+              "ranges, the first range given changing slowest, at most 10000000 rows. csv\n"
+              "writes a header row and a point as the decimal separator in every locale; text\n"
+              "writes an aligned table. A distance may end in m or ft (15ft, 10:50:5ft); the\n"
+              "rows are in metres.\n"
               "\n"
               "The formulas (S sensitivity at 1 W and 1 m, P power of each speaker, D distance,\n"
-              "N speakers, H headroom; dB, W, m):\n"
-              "  level at 1 m, one speaker      S + 10 log10 P\n"
-              "  level at the distance          S + 10 log10 P - 20 log10 D + 10 log10 N\n"
-              "  power for the level L          10^((L - S + 20 log10 D - 10 log10 N + H) / 10)\n"
-              "  average power                  P / 10^(H / 10)\n"
-              "  S from S' at 2.83 V into Z     S' - 10 log10(2.83^2 / Z)\n"
-              "  RMS voltage across R ohms      sqrt(P R)\n"
+              "N speakers, H headroom, B boundary gain of the placement; dB, W, m):\n"
+              "  level at 1 m, one speaker   S + 10 log10 P\n"
+              "  level at the distance       S + 10 log10 P - 20 log10 D + 10 log10 N + B\n"
+              "  power for the level L       10^((L - S - B + 20 log10 D - 10 log10 N + H) / 10)\n"
+              "  average power               P / 10^(H / 10)\n"
+              "  S from S' at 2.83 V into Z  S' - 10 log10(2.83^2 / Z)\n"
+              "  RMS voltage across R ohms   sqrt(P R)\n"
+              "  a distance in feet, in m    ft x 0.3048\n"
               "\n"
               "Examples:\n"
               "  WattsToDecibels --target-spl 95 --headroom 6 --speakers 2 --distance 4 \\\n"
               "      --sensitivity-2v83 89 --impedance 4 --print json\n"
               "    95 dB SPL at 4 m from two speakers rated 89 dB at 2.83 V into 4 ohms, with\n"
               "    6 dB for the peaks: each needs 253.9 W for the peaks, 63.8 W on average\n"
+              "  WattsToDecibels --target-spl 85 --headroom 12 --sensitivity 98 --distance 15 \\\n"
+              "      --print text\n"
+              "    85 dB SPL at 15 m from a 98 dB speaker with 12 dB for the peaks: 178.7 W\n"
               "  WattsToDecibels --distance 1:20:0.5 --print csv > levels.csv\n"
-              "  WattsToDecibels --power 1:100:1 --print csv | gnuplot -p -e \"set datafile \\\n"
-              "      separator ','; set key autotitle columnhead; \\\n"
+              "  WattsToDecibels --power 1:100:1 --print csv | gnuplot -e \"set terminal dumb; \\\n"
+              "      set datafile separator ','; set key autotitle columnhead; \\\n"
               "      plot '/dev/stdin' using 1:5 with lines title 'dB SPL at 2 m'\"\n"
               "\n"
               "To report a bug, see the README that comes with the source: the project has no\n"

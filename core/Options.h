@@ -51,6 +51,7 @@ enum class Option {
     Speakers,
     Sensitivity2v83,
     Impedance,
+    Placement,
     Print,
     Help,
     Version,
@@ -75,10 +76,11 @@ struct CommandLineOption
 const std::array<CommandLineOption, kOptionCount> &commandLineOptions();
 
 // Reads `arguments` (the program name first). Numbers are read as the value dialogs read them, in
-// `locale`, and must lie in the slider's range; a number that `locale` itself would read as grouped
-// ("1,000" under en_US) is refused. A number may be a range FROM:TO:STEP where --print has rows
-// for it. Qt's own window-system options (-platform, -style, ...) are left to QApplication and
-// pass unread. Needs no application object.
+// `locale`, and must lie in the slider's range, or with --print in the question's (questionRange);
+// a number that `locale` itself would read as grouped ("1,000" under en_US) is refused. A number
+// may be a range FROM:TO:STEP where --print has rows for it; a distance may end in m or ft. Qt's
+// own window-system options (-platform, -style, ...) are left to QApplication and pass unread.
+// Needs no application object.
 CommandLine parseCommandLine(const QStringList &arguments, const QLocale &locale = QLocale());
 
 // `text` with each control character (below U+0020, DEL and U+0080 to U+009F) written as \xHH:

@@ -1,8 +1,24 @@
 #include "core/Speakers.h"
 
+#include "core/Levels.h"
+
 #include <cmath>
 
 namespace wtd {
+
+namespace {
+
+constexpr bool placementsInOrder()
+{
+    for (std::size_t i = 0; i < kPlacements.size(); ++i) {
+        if (kPlacements[i].placement != Placement(i))
+            return false;
+    }
+    return true;
+}
+static_assert(placementsInOrder(), "one row per Placement, in its order");
+
+} // namespace
 
 double speakersGainDb(double speakers)
 {
@@ -15,17 +31,24 @@ double sensitivityAt1W(double sensitivity2v83, double ohms)
 }
 
 double powerForLevel(double target, double sensitivity, double distance, double speakers,
-                     double headroom)
+                     double headroom, double boundaryGain)
 {
     // The distance's loss and the speakers' gain as computeLevels and the forward rows take them,
     // so that the power found gives back the target there.
-    const double loss = std::log10(distance) * 20;
-    return std::pow(10.0, (target - sensitivity + loss - speakersGainDb(speakers) + headroom) / 10);
+    const double loss = distanceLossDb(distance);
+    return std::pow(
+        10.0,
+        (target - sensitivity - boundaryGain + loss - speakersGainDb(speakers) + headroom) / 10);
+}
+
+double headroomFactor(double headroom)
+{
+    return std::pow(10.0, headroom / 10);
 }
 
 double averagePower(double peakPower, double headroom)
 {
-    return peakPower / std::pow(10.0, headroom / 10);
+    return peakPower / headroomFactor(headroom);
 }
 
 } // namespace wtd

@@ -3,6 +3,8 @@
 #include "core/DisplayTexts.h"
 #include "core/Format.h"
 
+#include <limits>
+
 namespace wtd {
 
 namespace {
@@ -92,6 +94,34 @@ QString refusedValueText(Input input, const QString &typed, std::optional<double
                 + QStringLiteral(" for more");
     }
     return out;
+}
+
+QString refusedLevelText(Level level, const QString &typed, std::optional<double> watts,
+                         const LevelValues &levels, double maximum, const QLocale &locale)
+{
+    constexpr qsizetype kLongest = 24;
+    QString said = typed.simplified();
+    if (said.size() > kLongest)
+        said = said.left(kLongest) + u'\u2026';
+    if (!watts) {
+        // The loudest the window gives there, with its largest power.
+        const double loudest = levels.SpeakerSensitivity + powerGainDb(maximum)
+            - distanceLossDb(levelDistance(level, levels));
+        return said
+            + format(
+                   u" is not a number: the level at %s goes up to %.0f dB SPL, with %g W",
+                   {metres(shortDistance(levelDistance(level, levels), locale)), loudest, maximum},
+                   locale);
+    }
+    if (!(*watts >= std::numeric_limits<double>::min()))
+        return said + QStringLiteral(" is not accepted: it needs no power");
+    // Tenths where they tell it from the maximum; a power beyond a billion watts is said as that,
+    // not in its 300 digits.
+    const QString needs = *watts < 1e4 ? format(u"%.1f W", {*watts}, locale)
+        : *watts < 1e9                 ? format(u"%.0f W", {*watts}, locale)
+                                       : QStringLiteral("more than 1000000000 W");
+    return said + QStringLiteral(" is not accepted: it needs ") + needs
+        + format(u", and the power goes up to %g W", {maximum}, locale);
 }
 
 QString spokenPower(double watts, const QLocale &locale)

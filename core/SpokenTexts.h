@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/DisplayTexts.h"
 #include "core/Inputs.h"
 #include "core/Levels.h"
 
@@ -27,6 +28,14 @@ QString spokenLevelAtDistance(const LevelValues &levels, const QLocale &locale =
 // `value`: the text's number, if it is one; `range`: what the slider takes now.
 QString refusedValueText(Input input, const QString &typed, std::optional<double> value,
                          ValueRange range, const QLocale &locale = QLocale());
+
+// Why a level typed into its dialog changed nothing: not a number, "-5000 is not accepted: it needs
+// no power", or "130 is not accepted: it needs 10000 W, and the power goes up to 1000 W".
+// `watts`: the power the level needs, if the text is a number; `maximum`: the most the window
+// takes.
+QString refusedLevelText(Level level, const QString &typed, std::optional<double> watts,
+                         const LevelValues &levels, double maximum,
+                         const QLocale &locale = QLocale());
 
 // The power meter's reading: "15.0 watts".
 QString spokenPower(double watts, const QLocale &locale = QLocale());

@@ -241,7 +241,53 @@ void tst_CommandLine::printAndVersion_data()
               "Speaker Sensitivity = 90.0 dB SPL / 1 W / 1 m\n"
               " > Sound Pressure Level at 1,00 m = 106.0 dB SPL  (with 40 W applied to speaker)\n"
               " > Sound Pressure Level at 2.00 m = 100.0 dB SPL  (with 40 W applied to speaker - "
-              "Attenuation 6.0 dB / 1 m ref.)\n";
+              "Attenuation 6.0 dB / 1 m ref.)\n"
+              "Target level at 2.00 m = 100.0 dB SPL\n"
+              "Power needed = 40.0 W\n"
+              "Average power = 40.0 W\n"
+              "Speakers = 1\n"
+              "Headroom = 0.0 dB\n";
+    // One of the published cases: 85 dB SPL at 15 m from a 98 dB speaker, 12 dB of headroom.
+    QTest::newRow("text, reverse with a headroom")
+        << kComma << QStringList {"--target-spl", "85", "--headroom", "12",  "--sensitivity", "98",
+                                  "--distance",   "15", "--print",    "text"}
+        << kTitle
+            + "Elec power (applied to speaker) = 178,7 W - [18,91 Vrms / 2 ohms] - [26,74 Vrms / "
+              "4 ohms] - [37,81 Vrms / 8 ohms] - [53,48 Vrms / 16 ohms]\n"
+              "Speaker Sensitivity = 98,0 dB SPL / 1 W / 1 m\n"
+              " > Sound Pressure Level at 1,00 m = 120,5 dB SPL  (with 179 W applied to speaker)\n"
+              " > Sound Pressure Level at 15,00 m = 97,0 dB SPL  (with 179 W applied to speaker - "
+              "Attenuation 23,5 dB / 1 m ref.)\n"
+              "Target level at 15,00 m = 85,0 dB SPL\n"
+              "Power needed = 178,7 W  (for the peaks)\n"
+              "Average power = 11,3 W\n"
+              "Speakers = 1\n"
+              "Headroom = 12,0 dB\n";
+    // The values of a range as typed, and the row of each computed from it.
+    QTest::newRow("csv, a range by tenths")
+        << kPoint << QStringList {"--power", "0.2:0.4:0.1", "--print", "csv"}
+        << QByteArray("power_w,sensitivity_db,distance_m,spl_1m_db,spl_distance_db,"
+                      "attenuation_db,vrms_2_ohm,vrms_4_ohm,vrms_8_ohm,vrms_16_ohm\r\n"
+                      "0.2,90,2,83.01029995663981,76.98970004336019,6.020599913279624,"
+                      "0.6324555320336759,0.8944271909999159,1.2649110640673518,"
+                      "1.7888543819998317\r\n"
+                      "0.3,90,2,84.77121254719663,78.750612633917,6.020599913279624,"
+                      "0.7745966692414834,1.0954451150103321,1.5491933384829668,"
+                      "2.1908902300206643\r\n"
+                      "0.4,90,2,86.02059991327963,80,6.020599913279624,0.8944271909999159,"
+                      "1.2649110640673518,1.7888543819998317,2.5298221281347035\r\n");
+    // Beyond the sliders, in feet, in a corner.
+    QTest::newRow("jsonl beyond the sliders, feet, placement")
+        << kComma
+        << QStringList {"--power", "1024",        "--distance", "500ft",   "--sensitivity",
+                        "79",      "--placement", "eighth",     "--print", "jsonl"}
+        << QByteArray("{\"power_w\": 1024.0, \"sensitivity_db\": 79.0, \"distance_m\": 152.4, "
+                      "\"spl_1m_db\": 109.10299956639813, \"spl_distance_db\": "
+                      "74.44330022632649, \"attenuation_db\": 43.65969934007164, \"vrms\": "
+                      "{\"2\": 45.254833995939045, \"4\": 64.0, \"8\": 90.50966799187809, "
+                      "\"16\": 128.0}, \"speakers\": 1, \"headroom_db\": 0.0, "
+                      "\"average_power_w\": 1024.0, \"power_range_w\": null, "
+                      "\"boundary_gain_db\": 9.0}\n");
 }
 
 void tst_CommandLine::printAndVersion()
@@ -269,8 +315,11 @@ void tst_CommandLine::help()
     for (const char *option :
          {"--sensitivity DB", "--distance M", "--range 100|1000", "--target-spl DB",
           "--headroom DB", "--speakers N", "--sensitivity-2v83 DB", "--impedance OHMS",
-          "--print FORMAT", "--version"})
+          "--placement free|half|quarter|eighth", "--print FORMAT", "--version"})
         QVERIFY2(r.out.contains(option), option);
+    // The formulas with the placement's gain and the feet.
+    QVERIFY(r.out.contains("10 log10 N + B\n"));
+    QVERIFY(r.out.contains("ft x 0.3048\n"));
     // No line beyond the width of the help's paragraphs.
     for (const QByteArray &line : r.out.split('\n'))
         QVERIFY2(line.size() <= 82, line.constData());
@@ -286,21 +335,37 @@ void tst_CommandLine::refused_data()
     const QByteArray options =
         "the options are --power W, --sensitivity DB, --distance M, --range 100|1000, "
         "--target-spl DB, --headroom DB, --speakers N, --sensitivity-2v83 DB, --impedance OHMS, "
-        "--print text|rtf|json|jsonl|csv, --help, --version\n";
+        "--placement free|half|quarter|eighth, --print text|rtf|json|jsonl|csv, --help, "
+        "--version\n";
     const auto row = [](const char *name, const QString &locale, const QStringList &args,
                         const QByteArray &err) {
         QTest::newRow(name) << locale << args
                             << "WattsToDecibels: " + err + "Try 'WattsToDecibels --help'.\n";
     };
-    row("power above 100 W range", kPoint, {"--power", "150", "--print", "text"},
+    row("power above 100 W range", kPoint, {"--power", "150"},
         "--power '150' is not accepted; " + power100);
     row("power above 1 kW range", kPoint, {"--range", "1000", "--power", "1000.5"},
-        "--power '1000.5' is not accepted; give a number from 0 to 1000 W\n");
+        "--power '1000.5' is not accepted; the window's slider goes from 0 to 1000 W: give "
+        "--print for the figures\n");
+    row("power beyond the sliders, 100 W range", kPoint, {"--power", "1024"},
+        "--power '1024' is not accepted; the window's slider goes from 0 to 1000 W: give "
+        "--print for the figures\n");
+    row("power beyond the question", kPoint, {"--power", "1000001", "--print", "csv"},
+        "--power '1000001' is not accepted; give a number from 0 to 1000000 W\n");
+    row("distance beyond the slider", kPoint, {"--distance", "120"},
+        "--distance '120' is not accepted; the window's slider goes from 0.01 to 100 m: give "
+        "--print for the figures\n");
+    row("distance beyond the question, comma", kComma, {"--distance", "10000,5", "--print", "text"},
+        "--distance '10000,5' is not accepted; give a number from 0,01 to 10000 m, or feet with "
+        "ft\n");
+    row("sensitivity below the question", kPoint, {"--sensitivity", "39.9", "--print", "json"},
+        "--sensitivity '39.9' is not accepted; give a number from 40 to 150 dB\n");
     row("negative power", kPoint, {"--power", "-1"}, "--power '-1' is not accepted; " + power100);
     row("sensitivity below range, comma", kComma, {"--sensitivity", "79,9"},
-        "--sensitivity '79,9' is not accepted; give a number from 80 to 110 dB\n");
+        "--sensitivity '79,9' is not accepted; the window's slider goes from 80 to 110 dB: give "
+        "--print for the figures\n");
     row("distance below range, comma", kComma, {"--distance", "0.005"},
-        "--distance '0.005' is not accepted; give a number from 0,01 to 100 m\n");
+        "--distance '0.005' is not accepted; give a number from 0,01 to 100 m, or feet with ft\n");
     row("group separator, comma", kComma, {"--power", "1.234,5"},
         "--power '1.234,5' is not accepted; group separators are refused: for 1234,5, give "
         "1234,5\n");
@@ -310,21 +375,21 @@ void tst_CommandLine::refused_data()
     row("grouped thousand, de_DE", kComma, {"--range", "1000", "--power", "1.000"},
         "--power '1.000' is not accepted; group separators are refused: for 1000, give 1000\n");
     row("leading zero is no group, en_US", "en_US.UTF-8", {"--distance", "0,005"},
-        "--distance '0,005' is not accepted; give a number from 0.01 to 100 m\n");
+        "--distance '0,005' is not accepted; give a number from 0.01 to 100 m, or feet with ft\n");
     row("grouped with decimals, en_US", "en_US.UTF-8", {"--distance", "1,000.5"},
         "--distance '1,000.5' is not accepted; group separators are refused: for 1000.5, give "
         "1000.5\n");
     row("group separator, point", kPoint, {"--power", "1,2,3"},
         "--power '1,2,3' is not accepted; " + power100);
     row("nan", kPoint, {"--distance", "nan"},
-        "--distance 'nan' is not accepted; give a number from 0.01 to 100 m\n");
+        "--distance 'nan' is not accepted; give a number from 0.01 to 100 m, or feet with ft\n");
     row("inf", kPoint, {"--sensitivity", "inf"},
         "--sensitivity 'inf' is not accepted; give a number from 80 to 110 dB\n");
     row("empty", kPoint, {"--power="}, "--power '' is not accepted; " + power100);
     row("missing value", kPoint, {"--print", "json", "--power"},
         "--power needs a value; " + power100);
     row("missing value, one dash", kPoint, {"-distance"},
-        "-distance needs a value; give a number from 0.01 to 100 m\n");
+        "-distance needs a value; give a number from 0.01 to 100 m, or feet with ft\n");
     // An option where the value should be: the option lacks its value, the option after it is
     // not the value.
     row("option instead of the value", kPoint, {"--power", "--print", "json"},
@@ -335,14 +400,14 @@ void tst_CommandLine::refused_data()
         "--target-spl needs a value; give a level in dB SPL\n");
     // A negative number is a value.
     row("negative number is the value", kPoint, {"--distance", "-1"},
-        "--distance '-1' is not accepted; give a number from 0.01 to 100 m\n");
+        "--distance '-1' is not accepted; give a number from 0.01 to 100 m, or feet with ft\n");
     row("negative range is the value", kPoint, {"--headroom", "-6:0:3", "--print", "csv"},
         "--headroom '-6:0:3' is not accepted; give a number of dB, 0 or more\n");
     // Named as typed.
     row("one dash, as typed", kPoint, {"-power", "150"},
         "-power '150' is not accepted; " + power100);
     row("one dash with =, as typed", kPoint, {"-distance=0"},
-        "-distance '0' is not accepted; give a number from 0.01 to 100 m\n");
+        "-distance '0' is not accepted; give a number from 0.01 to 100 m, or feet with ft\n");
     row("twice, the second as typed", kPoint, {"--power", "1", "-power", "2"},
         "-power is given more than once; give it once\n");
     row("two questions, as typed", kPoint, {"-power", "5", "-target-spl", "90"},
@@ -364,7 +429,7 @@ void tst_CommandLine::refused_data()
         "unexpected argument '\\x1b]0;title\\x07'; " + options);
     row("letters beyond Latin-1 stay", kPoint, {"--distance", QString::fromUtf8("\u00e9\u4e2d")},
         "--distance '" + QString::fromUtf8("\u00e9\u4e2d").toUtf8()
-            + "' is not accepted; give a number from 0.01 to 100 m\n");
+            + "' is not accepted; give a number from 0.01 to 100 m, or feet with ft\n");
     row("value to a flag", kPoint, {"--version=2"}, "'--version' takes no value; give it alone\n");
     row("bad range", kPoint, {"--range", "500"},
         "--range '500' is not accepted; give 100 or 1000\n");
@@ -390,10 +455,11 @@ void tst_CommandLine::refused_data()
         "--distance '10:1:1' is not accepted; give a range FROM:TO:STEP with FROM at most TO\n");
     row("two parts", kPoint, {"--distance", "1:2", "--print", "csv"},
         "--distance '1:2' is not accepted; a range is FROM:TO:STEP; give a number from 0.01 to "
-        "100 m\n");
+        "10000 m, or feet with ft\n");
     row("range beyond the slider", kPoint, {"--distance", "0:10:1", "--print", "csv"},
-        "--distance '0:10:1' is not accepted; give a number from 0.01 to 100 m\n");
-    row("last value beyond the power range", kPoint, {"--power", "50:150:50", "--print", "csv"},
+        "--distance '0:10:1' is not accepted; give a number from 0.01 to 10000 m, or feet with "
+        "ft\n");
+    row("last value beyond the power range", kPoint, {"--power", "50:150:50"},
         "--power '50:150:50' is not accepted; " + power100);
     row("one range too long", kPoint, {"--distance", "0.01:100:0.000000001", "--print", "csv"},
         "--distance '0.01:100:0.000000001' is not accepted; it has more than 10000000 values; "
@@ -410,14 +476,33 @@ void tst_CommandLine::refused_data()
         "--target-spl '-3500:100:100' is not accepted; it needs no power (less than 2.23e-308 "
         "W): give a higher level\n");
     row("target needing a non-finite power", kPoint, {"--target-spl", "3500", "--print", "json"},
-        "--target-spl '3500' is not accepted; the power it needs is beyond any number (more "
-        "than 1.8e+308 W): give a lower level\n");
+        "--target-spl '3500' is not accepted; it needs more than 1000000 W for each speaker: give "
+        "a lower level\n");
     row("target not a number", kPoint, {"--target-spl", "inf", "--print", "json"},
         "--target-spl 'inf' is not accepted; give a level in dB SPL\n");
     row("0 speakers", kPoint, {"--speakers", "0", "--print", "json"},
-        "--speakers '0' is not accepted; give a whole number, 1 or more\n");
+        "--speakers '0' is not accepted; give a whole number from 1 to 10000\n");
     row("speakers by halves", kPoint, {"--speakers", "1:4:0.5", "--print", "csv"},
-        "--speakers '1:4:0.5' is not accepted; give a whole number, 1 or more\n");
+        "--speakers '1:4:0.5' is not accepted; give a whole number from 1 to 10000\n");
+    row("speakers beyond 10000", kPoint, {"--speakers", "1e300", "--print", "json"},
+        "--speakers '1e300' is not accepted; give a whole number from 1 to 10000\n");
+    row("target beyond the question's power", kPoint,
+        {"--target-spl", "100:160:10", "--print", "csv"},
+        "--target-spl '100:160:10' is not accepted; it needs 40000000 W for each speaker, more "
+        "than 1000000 W: give a lower level\n");
+    row("headroom leaving no average power", kPoint, {"--headroom", "4000", "--print", "json"},
+        "--headroom '4000' is not accepted; it leaves an average power below 2.23e-308 W: give a "
+        "smaller headroom\n");
+    row("range in two units", kPoint, {"--distance", "1m:10ft:1", "--print", "csv"},
+        "--distance '1m:10ft:1' is not accepted; give the range in one unit, after TO "
+        "(1:50:1ft)\n");
+    row("unit of another option", kPoint, {"--power", "10ft", "--print", "csv"},
+        "--power '10ft' is not accepted; give a number from 0 to 1000000 W\n");
+    row("unknown placement", kPoint, {"--placement", "wall"},
+        "--placement 'wall' is not accepted; give free, half, quarter or eighth\n");
+    row("placement in the window", kPoint, {"--placement", "quarter"},
+        "the window shows a speaker in free space; give --print for --placement 'quarter', or "
+        "--target-spl for the power it needs\n");
     row("impedance 0", kPoint, {"--sensitivity-2v83", "88", "--impedance", "0", "--print", "json"},
         "--impedance '0' is not accepted; give a number of ohms above 0\n");
     row("impedance range from 0, comma", kComma,
@@ -425,10 +510,14 @@ void tst_CommandLine::refused_data()
         "--impedance '0:8:4' is not accepted; give a number of ohms above 0\n");
     row("negative headroom", kPoint, {"--headroom", "-3", "--print", "json"},
         "--headroom '-3' is not accepted; give a number of dB, 0 or more\n");
+    row("rated sensitivity beyond the question", kPoint,
+        {"--sensitivity-2v83", "160", "--impedance", "4", "--print", "json"},
+        "--sensitivity-2v83 '160' is not accepted; at 160 dB and 4 ohms it is 156.98 dB at 1 W, "
+        "and that must lie from 40 to 150 dB\n");
     row("rated sensitivity beyond the slider", kPoint,
-        {"--sensitivity-2v83", "120", "--impedance", "4", "--print", "json"},
-        "--sensitivity-2v83 '120' is not accepted; at 120 dB and 4 ohms it is 116.98 dB at 1 W, "
-        "and that must lie from 80 to 110 dB\n");
+        {"--sensitivity-2v83", "82", "--impedance", "4"},
+        "--sensitivity-2v83 '82' is not accepted; at 82 dB and 4 ohms it is 78.98 dB at 1 W, "
+        "and the window's slider goes from 80 to 110 dB: give --print for the figures\n");
     row("window beyond 1 kW", kPoint, {"--target-spl", "130"},
         "--target-spl '130' needs 40000 W for each speaker, more than the window's 1000 W; give "
         "--print for the figures\n");
@@ -436,13 +525,12 @@ void tst_CommandLine::refused_data()
         "--distance '1:10:1' is a range, and the window shows one state; " + rowFormats);
     row("range in RTF", kPoint, {"--print", "rtf", "--power", "1:10:1"},
         "--power '1:10:1' is a range, and --print rtf shows one state; " + rowFormats);
-    row("speakers in the log", kPoint, {"--speakers", "4", "--print", "text"},
-        "--print text shows one speaker; give --print json, jsonl or csv for --speakers '4'\n");
-    row("headroom in RTF", kPoint, {"--headroom", "3", "--print", "rtf"},
-        "--print rtf has no average power; give --print json, jsonl or csv for --headroom '3'\n");
     row("speakers in the window", kPoint, {"--speakers", "4"},
-        "the window shows one speaker; give --print json, jsonl or csv for --speakers '4', or "
-        "--target-spl for the power it needs\n");
+        "the window shows one speaker; give --print for --speakers '4', or --target-spl for the "
+        "power it needs\n");
+    row("headroom in the window", kPoint, {"--headroom", "3"},
+        "the window shows no average power; give --print for --headroom '3', or --target-spl "
+        "for the power it needs\n");
     row("power and target", kPoint, {"--power", "5", "--target-spl", "90"},
         "--power and --target-spl are two questions; give one of them\n");
     row("both sensitivities", kPoint,
@@ -467,21 +555,29 @@ void tst_CommandLine::refused()
     QCOMPARE(r.status, 2);
 }
 
-// The accepted ranges are the sliders' own: both ends accepted, the next double beyond refused.
+// The accepted ranges are the sliders' own for the window, the question's with --print: both
+// ends accepted, the next double beyond refused.
 void tst_CommandLine::rangesAreTheSliders_data()
 {
     QTest::addColumn<QString>("option");
     QTest::addColumn<QString>("slider");
     QTest::addColumn<bool>("isRange1000");
+    QTest::addColumn<bool>("isPrint");
 
     QTest::newRow("power 100 W") << "--power"
-                                 << "tbElecPower" << false;
+                                 << "tbElecPower" << false << false;
     QTest::newRow("power 1 kW") << "--power"
-                                << "tbElecPower" << true;
+                                << "tbElecPower" << true << false;
     QTest::newRow("sensitivity") << "--sensitivity"
-                                 << "tbSpeakerSensitvity" << false;
+                                 << "tbSpeakerSensitvity" << false << false;
     QTest::newRow("distance") << "--distance"
-                              << "tbDistance" << false;
+                              << "tbDistance" << false << false;
+    QTest::newRow("power, print") << "--power"
+                                  << "tbElecPower" << false << true;
+    QTest::newRow("sensitivity, print") << "--sensitivity"
+                                        << "tbSpeakerSensitvity" << false << true;
+    QTest::newRow("distance, print") << "--distance"
+                                     << "tbDistance" << false << true;
 }
 
 void tst_CommandLine::rangesAreTheSliders()
@@ -489,6 +585,7 @@ void tst_CommandLine::rangesAreTheSliders()
     QFETCH(QString, option);
     QFETCH(QString, slider);
     QFETCH(bool, isRange1000);
+    QFETCH(bool, isPrint);
 
     QLocale::setDefault(QLocale::c());
     TForm1 form;
@@ -498,14 +595,25 @@ void tst_CommandLine::rangesAreTheSliders()
     QVERIFY(t);
     const QString range = QLatin1String(isRange1000 ? "1000" : "100");
     const auto accepts = [&](double v) {
-        const QStringList args = {QStringLiteral("WattsToDecibels"), QStringLiteral("--range"),
-                                  range, option, QString::number(v, 'g', 17)};
-        return parseCommandLine(args, QLocale::c()).action == CommandLine::Action::OpenWindow;
+        QStringList args = {QStringLiteral("WattsToDecibels"), QStringLiteral("--range"), range,
+                            option, QString::number(v, 'g', 17)};
+        if (isPrint)
+            args += {QStringLiteral("--print"), QStringLiteral("json")};
+        return parseCommandLine(args, QLocale::c()).action
+            == (isPrint ? CommandLine::Action::Print : CommandLine::Action::OpenWindow);
     };
-    QVERIFY(accepts(t->minimum()));
-    QVERIFY(accepts(t->maximum()));
-    QVERIFY(!accepts(std::nextafter(t->minimum(), -HUGE_VAL)));
-    QVERIFY(!accepts(std::nextafter(t->maximum(), HUGE_VAL)));
+    ValueRange limits {t->minimum(), t->maximum()};
+    for (const InputColumn &c : inputColumns()) {
+        if (isPrint && form.slider(c.input) == t)
+            limits = questionRange(c.input);
+    }
+    QVERIFY(accepts(limits.minimum));
+    QVERIFY(accepts(limits.maximum));
+    QVERIFY(!accepts(std::nextafter(limits.minimum, -HUGE_VAL)));
+    QVERIFY(!accepts(std::nextafter(limits.maximum, HUGE_VAL)));
+    // The question's limits are wider than every slider.
+    if (isPrint)
+        QVERIFY(limits.maximum > t->maximum() && limits.minimum <= t->minimum());
 }
 
 // --print gives what the window's two copies put on the clipboard, byte for byte.

@@ -3,6 +3,8 @@
 #include <QTest>
 
 #include <clocale>
+#include <cmath>
+#include <random>
 
 using wtd::format;
 
@@ -14,6 +16,8 @@ private Q_SLOTS:
     void texts_data();
     void texts();
     void noGroupSeparator();
+    void writeFixedAsFormatFixed_data();
+    void writeFixedAsFormatFixed();
 };
 
 // As the program does: the C library's locale from the environment, which must not matter.
@@ -89,6 +93,71 @@ void tst_Format::noGroupSeparator()
     QCOMPARE(format(u"%s dB", {QStringLiteral("40")}), QStringLiteral("40 dB"));
     // A string where a number is expected is written back as the pattern stands.
     QCOMPARE(format(u"%d", {QStringLiteral("x")}), QStringLiteral("%d"));
+}
+
+// The text tables write their numbers without QLocale: the same text as formatFixed, halves away
+// from zero, whatever the value.
+void tst_Format::writeFixedAsFormatFixed_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("decimals");
+
+    const struct
+    {
+        const char *name;
+        double value;
+        int decimals;
+    } rows[] = {
+        {"tie up", 2.5, 0},
+        {"tie to even would go down", 0.125, 2},
+        {"tie carries into a new digit", 9.5, 0},
+        {"tie carries through nines", 99.95, 1}, // not a tie: 99.9500000000000028...
+        {"exact tie through nines", 999.875, 2},
+        {"negative tie", -2.5, 0},
+        {"negative tie carries", -9.5, 0},
+        {"negative rounds to zero", -0.04, 1},
+        {"negative zero", -0.0, 1},
+        {"zero", 0.0, 2},
+        {"nearly a tie below", 2.675, 2},
+        {"small, many decimals", 0.00031415926, 6},
+        {"tiny", 1.234e-30, 32},
+        {"large", 123456789.0625, 3},
+        {"huge", 1e300, 1},
+        {"whole, no decimals", 1234.0, 0},
+    };
+    for (const auto &r : rows) {
+        QTest::addRow("%s", r.name) << "C" << r.value << r.decimals;
+        QTest::addRow("%s, German", r.name) << "de_DE" << r.value << r.decimals;
+    }
+    QTest::newRow("arabic separator") << "ar_EG" << 12.345 << 2;
+    QTest::newRow("arabic tie") << "ar_EG" << 0.5 << 0;
+}
+
+void tst_Format::writeFixedAsFormatFixed()
+{
+    QFETCH(QString, locale);
+    QFETCH(double, value);
+    QFETCH(int, decimals);
+    const QLocale l(locale);
+    const std::string point = l.decimalPoint().toStdString();
+    const auto written = [&](double v, int n) {
+        char buffer[512];
+        const char *end = wtd::writeFixed(buffer, buffer + sizeof buffer, v, n, point);
+        return QString::fromUtf8(buffer, end - buffer);
+    };
+    QCOMPARE(written(value, decimals), wtd::formatFixed(value, decimals, l));
+
+    // And values near it, ties of every scale among them, at the decimals around.
+    std::mt19937_64 random(qHash(QTest::currentDataTag()));
+    std::uniform_int_distribution<int> digits(0, 8);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    for (int i = 0; i < 200; ++i) {
+        const int n = digits(random);
+        const double v = i % 2 ? value * (1 + unit(random) * 1e-3)
+                               : std::ldexp(std::round(unit(random) * 4096), -digits(random));
+        QCOMPARE(written(v, n), wtd::formatFixed(v, n, l));
+    }
 }
 
 QTEST_APPLESS_MAIN(tst_Format)

@@ -215,7 +215,8 @@ void tst_MainWindow::menus()
         titles << a->text();
     QCOMPARE(titles, (QStringList {"File", "Edit", "Help"}));
     const QStringList fileEntries {"Save log text as...", "", "Exit"};
-    const QStringList editEntries {"Copy log text (RTF)", "Copy log text (B/W)"};
+    const QStringList editEntries {"Copy log text (RTF)", "Copy log text (B/W)",
+                                   "Power for a level..."};
     const QStringList helpEntries {"Help...", "", "About..."};
     const QList<QStringList> expected {fileEntries, editEntries, helpEntries};
     const QList<QAction *> bar = f->menuBar()->actions();
@@ -224,8 +225,12 @@ void tst_MainWindow::menus()
         for (QAction *a : bar[m]->menu()->actions())
             entries << (a->isSeparator() ? QString() : a->text());
         QCOMPARE(entries, expected[m]);
-        for (QAction *a : bar[m]->menu()->actions())
-            QVERIFY(a->shortcut().isEmpty());
+        // The one shortcut the menus show is the reverse question's: the levels take no focus.
+        for (QAction *a : bar[m]->menu()->actions()) {
+            QCOMPARE(a->shortcut(),
+                     a == f->ActEditPowerForLevel ? QKeySequence(Qt::CTRL | Qt::Key_L)
+                                                  : QKeySequence());
+        }
     }
     QVERIFY(!f->ActFileSave->isEnabled());
     QVERIFY(!f->ActHelpHelp->isEnabled());

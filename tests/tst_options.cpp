@@ -8,6 +8,8 @@
 #include <QSet>
 #include <QTest>
 
+#include <cmath>
+
 using namespace wtd;
 
 namespace {
@@ -181,8 +183,8 @@ void tst_Options::documentsStateTheRanges_data()
     documentsNameNoOtherOption_data();
 }
 
-// Every "A to B" a document states is the range of an input (the power's on either power range),
-// and every such range is stated.
+// Every "A to B" a document states is the range of an input (the power's on either power range,
+// and the wider one --print takes) or the speakers', and every such range is stated.
 void tst_Options::documentsStateTheRanges()
 {
     QFETCH(QString, name);
@@ -193,7 +195,17 @@ void tst_Options::documentsStateTheRanges()
             const ValueRange r = inputRange(c.input, p.range);
             ranges.insert(number(r.minimum) + QStringLiteral(" to ") + number(r.maximum));
         }
+        const ValueRange q = questionRange(c.input);
+        ranges.insert(number(q.minimum) + QStringLiteral(" to ") + number(q.maximum));
     }
+    // The speakers' range, as the option's refusal says it.
+    const CommandLine speakers = parseCommandLine(
+        {QStringLiteral("WattsToDecibels"), QStringLiteral("--speakers"), QStringLiteral("0")},
+        QLocale::c());
+    const QRegularExpressionMatch said =
+        QRegularExpression(QStringLiteral("from (\\d+ to \\d+)")).match(speakers.error);
+    QVERIFY2(said.hasMatch(), qPrintable(speakers.error));
+    ranges.insert(said.captured(1));
     static const QRegularExpression stated(
         QStringLiteral("(?<![\\d.,])\\d+(?:\\.\\d+)? to \\d+(?:\\.\\d+)?(?![\\d.,]\\d)"));
     const QString text = document(name);
@@ -262,9 +274,8 @@ void tst_Options::reading_data()
         << QStringList {"-style", "fusion", "--power", "5"} << A::OpenWindow
         << QList<double> {5, 90, 2} << false << QString();
     QTest::newRow("refused value before the format")
-        << QStringList {"--print", "xml", "--power", "150"} << A::Error << start << false
-        << "WattsToDecibels: --power '150' is not accepted; give a number from 0 to 100 W (to "
-           "1000 W with --range 1000)";
+        << QStringList {"--print", "xml", "--power", "2e6"} << A::Error << start << false
+        << "WattsToDecibels: --power '2e6' is not accepted; give a number from 0 to 1000000 W";
     QTest::newRow("twice, even with help")
         << QStringList {"--help", "-power", "1", "--power", "2"} << A::Error << start << false
         << "WattsToDecibels: --power is given more than once; give it once";
@@ -288,6 +299,11 @@ void tst_Options::reading_data()
     QTest::newRow("a negative number is a value")
         << QStringList {"--target-spl", "-10", "--distance", "1"} << A::OpenWindow
         << QList<double> {1e-10, 90, 1} << false << QString();
+    QTest::newRow("feet into the window") << QStringList {"--distance", "15 ft"} << A::OpenWindow
+                                          << QList<double> {10, 90, 4.572} << false << QString();
+    QTest::newRow("a placement in the window finds the power")
+        << QStringList {"--target-spl", "100", "--placement", "half"} << A::OpenWindow
+        << QList<double> {40 / std::pow(10, 0.3), 90, 2} << false << QString();
     QTest::newRow("help before a range's refusal")
         << QStringList {"--distance", "5:3:1", "--help"} << A::Help << start << false << QString();
 }

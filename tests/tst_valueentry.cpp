@@ -41,7 +41,11 @@ private Q_SLOTS:
     void dialogQuestions();
     void dialogCancel();
     void dialogUnchangedText();
-    void levelLabelsOpenNothing();
+    void levelDialogs_data();
+    void levelDialogs();
+    void levelDialogQuestions();
+    void ctrlLAsksTheLevelAtTheDistance_data();
+    void ctrlLAsksTheLevelAtTheDistance();
     void realDialog();
     void keysOpenDialog_data();
     void keysOpenDialog();
@@ -387,12 +391,135 @@ void tst_ValueEntry::dialogUnchangedText()
     QCOMPARE(f->vrScaleSPL_Xm->paintCount(), paints);
 }
 
-void tst_ValueEntry::levelLabelsOpenNothing()
+// A double-click on a level asks the level wanted there and moves the power to what gives it,
+// in the 1 kW range above 100 W; a level that needs more than 1000 W, or no power, or a text
+// that is no number, changes nothing. At start: 90 dB, 2 m (6.02 dB of loss), 10 W, 100 W range.
+void tst_ValueEntry::levelDialogs_data()
 {
-    answer(QStringLiteral("50"));
-    QTest::mouseDClick(f->findChild<QLabel *>("lblSPL_1W_1m"), Qt::LeftButton);
-    QTest::mouseDClick(f->findChild<QLabel *>("lblSPL_1W_Xm"), Qt::LeftButton);
-    QCOMPARE(asked, 0);
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<bool>("isRange1000"); // at the start
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("power"); // NaN: nothing changes
+    QTest::addColumn<bool>("isRange1000After");
+    QTest::addColumn<QString>("levelText"); // the level label's text after
+
+    const double same = std::nan("");
+    const QString pt = QStringLiteral("en_US");
+    const QString de = QStringLiteral("de_DE");
+    // 10^((100 - 90 + 20 log10 2) / 10) = 40 W.
+    QTest::newRow("at the distance")
+        << pt << "lblSPL_1W_Xm" << false << "100" << 40.0 << false << "100 dBSPL";
+    QTest::newRow("at 1 m") << pt << "lblSPL_1W_1m" << false << "105" << std::sqrt(1000.0) << false
+                            << "105 dBSPL";
+    QTest::newRow("comma, at 1 m")
+        << de << "lblSPL_1W_1m" << false << "99,5" << std::pow(10.0, 0.95) << false << "100 dBSPL";
+    QTest::newRow("above 100 W takes the 1 kW range")
+        << pt << "lblSPL_1W_1m" << false << "112" << std::pow(10.0, 2.2) << true << "112 dBSPL";
+    QTest::newRow("1000 W, the most")
+        << pt << "lblSPL_1W_1m" << false << "120" << 1000.0 << true << "120 dBSPL";
+    QTest::newRow("the 1 kW range stays below 100 W")
+        << pt << "lblSPL_1W_Xm" << true << "100" << 40.0 << true << "100 dBSPL";
+    QTest::newRow("quiet: a small power")
+        << pt << "lblSPL_1W_1m" << false << "20" << 1e-7 << false << " 20 dBSPL";
+    QTest::newRow("more than 1000 W")
+        << pt << "lblSPL_1W_1m" << false << "120.1" << same << false << "100 dBSPL";
+    QTest::newRow("no power") << pt << "lblSPL_1W_Xm" << false << "-4000" << same << false
+                              << " 94 dBSPL";
+    QTest::newRow("not a number") << pt << "lblSPL_1W_Xm" << false << "loud" << same << false
+                                  << " 94 dBSPL";
+    QTest::newRow("empty") << pt << "lblSPL_1W_1m" << false << "" << same << false << "100 dBSPL";
+    QTest::newRow("nan") << pt << "lblSPL_1W_1m" << false << "nan" << same << false << "100 dBSPL";
+}
+
+void tst_ValueEntry::levelDialogs()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, label);
+    QFETCH(bool, isRange1000);
+    QFETCH(QString, typed);
+    QFETCH(double, power);
+    QFETCH(bool, isRange1000After);
+    QFETCH(QString, levelText);
+    QLocale::setDefault(QLocale(locale));
+    f = std::make_unique<TForm1>();
+    if (isRange1000)
+        f->rbElecPower1000W->setChecked(true);
+    QSignalSpy moved(f->tbElecPower, &TrackBar::positionChanged);
+    answer(typed);
+    auto *l = f->findChild<QLabel *>(label);
+    QVERIFY(l);
+    QTest::mouseDClick(l, Qt::LeftButton);
+    QCOMPARE(asked, 1);
+    if (std::isnan(power)) {
+        QCOMPARE(moved.count(), 0);
+        QCOMPARE(f->tbElecPower->position(), 10.0);
+    } else {
+        QVERIFY2(std::abs(f->tbElecPower->position() / power - 1) < 1e-12,
+                 qPrintable(QString::number(f->tbElecPower->position(), 'g', 17)));
+    }
+    QCOMPARE(f->rbElecPower1000W->isChecked(), isRange1000After);
+    QCOMPARE(l->text(), levelText);
+    // Everything follows as for any power change.
+    QCOMPARE(f->levels(), f->currentLevels());
+}
+
+// Each level's dialog: its title and prompt in the style of the three others, the level there as
+// the initial text, with one decimal in the locale; nothing at 0 W, where no level shows.
+void tst_ValueEntry::levelDialogQuestions()
+{
+    QLocale::setDefault(QLocale(QLocale::German));
+    f = std::make_unique<TForm1>();
+    answer(std::nullopt);
+    QTest::mouseDClick(f->lblSPL_1W_1m, Qt::LeftButton);
+    QCOMPARE(askedTitle, QString::fromUtf8("Niveau \u00e0 1 m"));
+    QCOMPARE(askedPrompt, QStringLiteral("dB SPL (xx.x) :"));
+    QCOMPARE(askedInitial, QStringLiteral("100,0"));
+    QTest::mouseDClick(f->lblSPL_1W_Xm, Qt::LeftButton);
+    QCOMPARE(askedTitle, QString::fromUtf8("Niveau \u00e0 la distance"));
+    QCOMPARE(askedPrompt, QStringLiteral("dB SPL (xx.x) :"));
+    QCOMPARE(askedInitial, QStringLiteral("94,0"));
+    f->tbElecPower->setPosition(0);
+    f->ActEditPowerForLevel->trigger();
+    QCOMPARE(askedTitle, QString::fromUtf8("Niveau \u00e0 la distance"));
+    QCOMPARE(askedInitial, QString());
+    // Cancel changes nothing.
+    QCOMPARE(f->tbElecPower->position(), 0.0);
+    QCOMPARE(asked, 3);
+
+    // From 0 W, a level sets the power.
+    answer(QStringLiteral("94"));
+    f->lblSPL_1W_XmDblClick();
+    QVERIFY(std::abs(f->tbElecPower->position() / (std::pow(10.0, 0.4) * 4) - 1) < 1e-12);
+}
+
+// Ctrl+L asks the level at the listening distance from wherever the focus is in the window.
+void tst_ValueEntry::ctrlLAsksTheLevelAtTheDistance_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("power slider") << QStringLiteral("tbElecPower");
+    QTest::newRow("distance slider") << QStringLiteral("tbDistance");
+    QTest::newRow("log") << QStringLiteral("reLog");
+    QTest::newRow("range button") << QStringLiteral("rbElecPower100W");
+}
+
+void tst_ValueEntry::ctrlLAsksTheLevelAtTheDistance()
+{
+    QFETCH(QString, focus);
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    auto *w = f->findChild<QWidget *>(focus);
+    QVERIFY(w);
+    w->setFocus();
+    answer(QStringLiteral("100"));
+    QTest::keyClick(w, Qt::Key_L, Qt::ControlModifier);
+    QCOMPARE(asked, 1);
+    QCOMPARE(askedTitle, QString::fromUtf8("Niveau \u00e0 la distance"));
+    QVERIFY(std::abs(f->tbElecPower->position() - 40) < 1e-12);
+    // The focus, and a screen reader with it, goes to the power slider.
+    QCOMPARE(QApplication::focusWidget(), f->tbElecPower);
 }
 
 // The real modal dialog: the text is edited and OK pressed while its loop runs.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # What a blind user hears: the program under the Orca screen reader (scripts/orca-speech.sh), driven
 # by real keys and clicks. Every step is spoken with its levels in one utterance, no percentage is
-# ever spoken, and the about box is read whole, in order.
+# ever spoken, the power for a level is heard as a typed value is, and the about box is read
+# whole, in order.
 set -uo pipefail
 prog=${1:?program}
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -28,6 +29,8 @@ trap 'rm -f "$out" "$err"' EXIT
     mark:menus F10 mark:menus-edit Right mark:menus-down Down mark:menus-help Right \
     mark:menus-wrap Right mark:menus-esc Escape mark:menus-out Escape \
     mark:copy F10 Right Down Return \
+    mark:level ctrl+l type:100 Return \
+    mark:level-refused ctrl+l type:130 Return \
     mark:about F10 Left Up Return \
     mark:end >"$out" 2>"$err"
 status=0
@@ -89,10 +92,15 @@ expect menus-help menus-wrap "'About...'"
 expect menus-wrap menus-esc "'Exit.'"
 expect menus-esc menus-out "'File.'"
 expect menus-out copy "'Power range 100 W.'"
-if ! between copy about | grep -qE "^'Log copied as (rich|plain) text'$"; then
+if ! between copy level | grep -qE "^'Log copied as (rich|plain) text'$"; then
     echo "FAIL: the copy was not heard"
     status=1
 fi
+# Ctrl+L asks the level at the distance: 100 dB SPL at 10 m takes the power to 1000 W, in the
+# 1 kW range, heard with the slider the focus goes to; 130 dB SPL would need 1 MW, and is refused
+# with that power.
+expect level level-refused "'1000.0 watts: 120 dB SPL at 1 metre, 100 at 10 metres.'"
+expect level-refused about "'130 is not accepted: it needs 1000000 W, and the power goes up to 1000 W'"
 about="'A propos... dialog Watts To Decibels Indicateur niveau pression acoustique Version : 1.0.0.3"
 if ! between about end | grep -qF -- "$about"; then
     echo "FAIL: the about box was not read from its title on"

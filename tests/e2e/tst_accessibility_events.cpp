@@ -266,6 +266,25 @@ void tst_AccessibilityEvents::announcements_data()
                         "0.01 to 100 m"};
     QTest::newRow("accepted: the slider's own move")
         << typed(&TForm1::lblElecPowerDblClick, "20") << QStringList {};
+    // The reverse question: a level that needs more than the window's 1000 W, or no power, or
+    // that is no number; the power it would need is said.
+    QTest::newRow("level beyond 1000 W")
+        << typed(&TForm1::lblSPL_1W_1mDblClick, "130")
+        << QStringList {"tbElecPower: 130 is not accepted: it needs 10000 W, and the power goes "
+                        "up to 1000 W"};
+    QTest::newRow("level just beyond 1000 W")
+        << typed(&TForm1::lblSPL_1W_1mDblClick, "120.001")
+        << QStringList {"tbElecPower: 120.001 is not accepted: it needs 1000.2 W, and the power "
+                        "goes up to 1000 W"};
+    QTest::newRow("level needing no power")
+        << typed(&TForm1::lblSPL_1W_XmDblClick, "-4000")
+        << QStringList {"tbElecPower: -4000 is not accepted: it needs no power"};
+    QTest::newRow("level not a number")
+        << typed(&TForm1::lblSPL_1W_XmDblClick, "loud")
+        << QStringList {"tbElecPower: loud is not a number: the level at 2 metres goes up to 114 "
+                        "dB SPL, with 1000 W"};
+    QTest::newRow("level accepted: the slider's own move")
+        << typed(&TForm1::ActEditPowerForLevelExecute, "100") << QStringList {};
     QTest::newRow("range down brings the power down") << FormAction([](TForm1 &f) {
         f.rbElecPower1000W->setChecked(true);
         f.tbElecPower->setPosition(500);
