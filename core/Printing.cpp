@@ -284,7 +284,8 @@ public:
             std::string &lead = m_leads[i];
             switch (format) {
             case PrintFormat::Csv:
-                lead = i ? "," : "";
+                if (i)
+                    lead = ',';
                 break;
             case PrintFormat::Json:
             case PrintFormat::Jsonl:
