@@ -1,5 +1,7 @@
 #include "core/Inputs.h"
 
+#include "core/Tables.h"
+
 namespace wtd {
 
 double distanceStepUp(double p)
@@ -87,17 +89,6 @@ constexpr std::array<InputColumn, kInputCount> kColumns {{
 }};
 // clang-format on
 
-// Each table holds one row per value of its enum, in the enum's order: a missing row would be
-// zero-filled, a swapped one read as another.
-template<typename Table, typename Key>
-constexpr bool rowsInOrder(const Table &table, Key Table::value_type::*key)
-{
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        if (table[i].*key != Key(i))
-            return false;
-    }
-    return true;
-}
 static_assert(rowsInOrder(kColumns, &InputColumn::input));
 static_assert(rowsInOrder(kPowerRanges, &PowerRangeRow::range));
 

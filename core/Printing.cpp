@@ -5,6 +5,7 @@
 #include "core/PaintCache.h"
 #include "core/Rtf.h"
 #include "core/Speakers.h"
+#include "core/Tables.h"
 
 #include <QString>
 
@@ -32,15 +33,8 @@ constexpr std::array<PrintFormatRow, kPrintFormatCount> kPrintFormats {{
     {PrintFormat::Csv, u"csv", u"comma-separated values"},
 }};
 
-constexpr bool formatsInOrder()
-{
-    for (std::size_t i = 0; i < kPrintFormats.size(); ++i) {
-        if (kPrintFormats[i].format != PrintFormat(i))
-            return false;
-    }
-    return true;
-}
-static_assert(formatsInOrder(), "one row per PrintFormat, in the enum's order");
+static_assert(rowsInOrder(kPrintFormats, &PrintFormatRow::format),
+              "one row per PrintFormat, in the enum's order");
 
 // The figures of a row, in the order JSON and CSV write them: the window's own first (JSON's
 // object of one state), then those the command line adds, each shown when its quantities are

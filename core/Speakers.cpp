@@ -1,24 +1,14 @@
 #include "core/Speakers.h"
 
 #include "core/Levels.h"
+#include "core/Tables.h"
 
 #include <cmath>
 
 namespace wtd {
 
-namespace {
-
-constexpr bool placementsInOrder()
-{
-    for (std::size_t i = 0; i < kPlacements.size(); ++i) {
-        if (kPlacements[i].placement != Placement(i))
-            return false;
-    }
-    return true;
-}
-static_assert(placementsInOrder(), "one row per Placement, in its order");
-
-} // namespace
+static_assert(rowsInOrder(kPlacements, &PlacementRow::placement),
+              "one row per Placement, in its order");
 
 double speakersGainDb(double speakers)
 {
